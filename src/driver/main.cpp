@@ -1,0 +1,2 @@
+// Placeholder entry point; the main sequence replaces it.
+int main() { return 0; }

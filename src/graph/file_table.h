@@ -1,0 +1,85 @@
+// The file table: one file_node per name met as a target, prerequisite, goal
+// or makefile, keyed by name; prerequisite links hang off the entries.
+#pragma once
+
+#include <cstdint>
+
+namespace vars { struct chain_link; }
+namespace exec { struct recipe; }
+
+namespace graph {
+
+// Seconds since the epoch plus 3, with three reserved values below.
+using timestamp = uint32_t;
+enum : timestamp {
+  ts_unknown = 0,   // not looked up yet
+  ts_absent = 1,    // the file does not exist
+  ts_very_old = 2,  // older than any real file (-o files)
+  ts_min = 3,
+  ts_max = 0xffffffffu,
+};
+
+enum : int { status_success = 0, status_none = 1, status_question = 2, status_failed = 3 };
+enum : int { state_not_started = 0, state_prereqs_running = 1, state_running = 2, state_finished = 3 };
+
+struct file_node;
+
+struct prereq {
+  prereq* next = nullptr;
+  const char* name = nullptr;  // interned, or a private copy while needs_second_expansion
+  const char* stem = nullptr;
+  file_node* file = nullptr;
+  uint8_t change_mark = 0;     // on the makefile list: the reader's mf_ flags
+  bool order_only : 1 = false;
+  bool static_pattern : 1 = false;
+  bool needs_second_expansion : 1 = false;
+  bool missing_ok : 1 = false;
+};
+
+struct file_node {
+  const char* name = nullptr;   // interned
+  const char* hname = nullptr;  // interned key in the table
+  const char* vpath = nullptr;
+  prereq* prereqs = nullptr;
+  exec::recipe* recipe = nullptr;
+  const char* stem = nullptr;
+  prereq* also_makes = nullptr;
+  file_node* chain_next = nullptr;
+  file_node* chain_last = nullptr;
+  file_node* merged_into = nullptr;
+  ::vars::chain_link* vars = nullptr;
+  ::vars::chain_link* pattern_vars = nullptr;
+  file_node* needed_by = nullptr;
+  file_node* double_colon_head = nullptr;
+  timestamp known_mtime = ts_unknown;
+  timestamp mtime_before_remake = ts_unknown;
+  int32_t recipe_flags = 0;
+  int32_t remake_status = status_none;
+  int32_t command_state = state_not_started;
+  bool is_builtin : 1 = false;
+  bool is_precious : 1 = false;
+  bool is_loaded : 1 = false;
+  bool low_res_time : 1 = false;
+  bool implicit_tried : 1 = false;
+  bool in_progress : 1 = false;
+  bool was_updated : 1 = false;
+  bool declared_target : 1 = false;
+  bool from_command_line : 1 = false;
+  bool is_phony : 1 = false;
+  bool is_intermediate : 1 = false;
+  bool is_secondary : 1 = false;
+  bool missing_ok : 1 = false;
+  bool vpath_ignored : 1 = false;
+  bool pattern_vars_searched : 1 = false;
+  bool considered_mark : 1 = false;
+  bool no_diagnostic : 1 = false;
+};
+
+// Creates the file table (1000 slots requested); called once at start-up.
+void init_file_table();
+// The entry for `name` after normalising leading "./", or null.
+file_node* file_find(const char* name);
+// The entry for the interned `name` (new, or the existing single-colon one).
+file_node* file_add(const char* name);
+
+}  // namespace graph
