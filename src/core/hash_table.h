@@ -14,7 +14,8 @@ using ht_hash_fn = uint32_t (*)(const void* item);
 using ht_compare_fn = int (*)(const void* key, const void* item);
 using ht_visit_fn = void (*)(void* item);
 using ht_visit_with_fn = void (*)(void* item, void* arg);
-using ht_sort_fn = int (*)(const void* a, const void* b);  // qsort-style over item pointers
+// qsort-style: `a` and `b` point at two vector entries (each an item pointer).
+using ht_sort_fn = int (*)(const void* a, const void* b);
 
 struct hash_table {
   void** slots = nullptr;

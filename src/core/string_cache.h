@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace core {
 
-// Sets the cache up; called once at start-up before any other operation.
+// Sets the cache up; called at start-up before any other operation (a second
+// call does nothing).
 void init_string_cache();
 // Address of the stored copy of `text` (equal texts give equal addresses).
 const char* intern_string(const char* text);
@@ -16,5 +18,11 @@ const char* intern_string_len(const char* text, size_t n);
 bool is_interned(const void* address);
 // Writes the cache statistics of -p to standard output, each line led by `prefix`.
 void print_string_cache_stats(const char* prefix);
+// The same report written to `stream`.
+void print_string_cache_stats_to(FILE* stream, const char* prefix);
+// Empties the cache and its counts for a test's fresh start; blocks stay
+// allocated (addresses handed out before still point at their text) but no
+// longer count as interned.
+void reset_string_cache_for_tests();
 
 }  // namespace core

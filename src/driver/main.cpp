@@ -1,2 +1,4 @@
-// Placeholder entry point; the main sequence replaces it.
-int main() { return 0; }
+// The program's entry point: the whole run is the main sequence.
+#include "driver/driver.h"
+
+int main(int argc, char** argv) { driver::run_main_sequence(argc, argv); }

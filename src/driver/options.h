@@ -2,7 +2,12 @@
 // MAKEFLAGS and QORMAKEFLAGS, and the rebuilding of MAKEFLAGS and MFLAGS.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+namespace vars { struct var_record; }
+namespace graph { struct prereq; }
 
 namespace driver {
 
@@ -62,5 +67,52 @@ extern char* opt_sync_mutex;
 extern unsigned debug_mask;
 extern bool verify_file_table;
 extern int sync_mode;
+
+// Where on the command line one -f name came from, so that re-execution can
+// put a new name in exactly that place: argv[arg_index] holds the name from
+// byte value_offset on (0: the whole element, as in "-f NAME"; 2 for "-fNAME";
+// 7 for "--file=NAME"; 3 for "-kfNAME").  long_form: --file= or --makefile=.
+struct makefile_arg_origin {
+  int arg_index = 0;
+  size_t value_offset = 0;
+  bool long_form = false;
+};
+
+// One entry per opt_makefiles item, same index; only the command line adds -f.
+extern std::vector<makefile_arg_origin> makefile_arg_origins;
+
+// A variable assigned on the command line or in MAKEFLAGS.
+struct assignment_link {
+  assignment_link* next = nullptr;
+  vars::var_record* var = nullptr;
+};
+
+// Newest first; a variable appears once.
+extern assignment_link* command_line_assignments;
+// The goals in command-line order (null when none was given).
+extern graph::prereq* goal_list;
+// The last element of goal_list, where the next goal is appended; null when empty.
+extern graph::prereq* goal_last;
+
+// Appends `text` (stored as given, not copied) to `list`.
+void text_list_append(text_list* list, const char* text);
+
+// Decodes switches and arguments of argv[1..argc-1]; argv[0] is not read.
+// With from_environment, rows without the from_env bit, errors and
+// non-assignment arguments are ignored silently.  A bad command line ends the program.
+void decode_switches(int argc, const char* const* argv, bool from_environment);
+// Decodes the expanded value of the variable `name` (MAKEFLAGS, QORMAKEFLAGS).
+void decode_env_switches(const char* name, size_t length);
+// Defines MFLAGS and MAKEFLAGS from the switch values; returns MAKEFLAGS.
+vars::var_record* build_makeflags(bool all, bool for_makefiles);
+// One non-switch argument: an assignment, or (unless from_environment) a goal.
+void handle_argument(const char* text, bool from_environment);
+// The interned, normalised file name for a command-line name (fatal when empty).
+const char* command_line_file(const char* text);
+// Prints the usage text (to standard error when `bad`).
+void show_usage(bool bad);
+
+// Puts every switch variable, list and derived value back to its initial state.
+void reset_options_for_tests();
 
 }  // namespace driver

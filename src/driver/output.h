@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace driver {
@@ -38,20 +39,45 @@ void msg_perror(const char* prefix, const char* name);
 // Writes `text` to the current output (standard error side when `to_error`).
 void write_text(bool to_error, const char* text);
 
+// With a sink: no files, collecting when sync_mode is not sync_none.  With
+// null: line-buffers standard output and registers check_stdout_at_exit.
 void init_output(output_sink* sink);
+// Called before any text is written: gives current_output its files and
+// prints the Entering line when one is due.
 void begin_output();
+// Appends `text` to the sink's file when it collects, else writes it to the
+// real stream and flushes it.  Failures are ignored.
 void emit_output(output_sink* sink, bool to_error, const char* text);
+// Copies what the sink collected to the real streams under the output lock,
+// framed by directory lines with -w, then empties its files.
 void flush_collected_output(output_sink* sink);
+// Copies the whole temporary file behind `fd` to `stream`.
+void copy_collected(int fd, FILE* stream);
+// With a sink: flushes, closes and resets it.  With null: prints the owed
+// Leaving line.
 void close_output(output_sink* sink);
+// Gives a collecting sink its temporary files; turns synchronisation off
+// when none can be had.
 void attach_collect_files(output_sink* sink);
+// A private descriptor (not inherited by children) of a new anonymous
+// temporary file, already removed from its directory; fatal on failure.
 int make_temp_fd();
+// Sets up the output lock shared with sub-makes; returns whether standard
+// output and standard error are one file.  Without a lock sync_mode becomes
+// sync_none.
+bool init_output_lock();
+// Makes the lock's `handle` known to child processes through MAKEFLAGS.
+void publish_sync_mutex(intptr_t handle);
 // Prints one Entering (or Leaving) directory line; returns 1.
 int announce_directory(bool entering);
 // Unique name from `template_text` (ending in "XXXXXX") stored in *name_out
-// (heap, caller owns), created exclusively with mode 0600; null on failure.
+// (heap, caller owns and removes the file), created exclusively with mode
+// 0600 and open for writing; null (and *name_out null) on failure, errno set.
 FILE* create_temp_from_template(char** name_out, const char* template_text);
+// Exit hook: a failed standard output ends the process with status 1.
 void check_stdout_at_exit();
-// Text for a signal number ("Interrupt", ..., "Signal 23").
+// Text for a signal number ("Interrupt", ..., "Signal 23"); a numbered text
+// lives in a buffer overwritten by the next such call.
 const char* signal_name(int number);
 
 }  // namespace driver

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/hash_table.h"
+
 namespace vars { struct chain_link; }
 namespace exec { struct recipe; }
 
@@ -74,6 +76,11 @@ struct file_node {
   bool considered_mark : 1 = false;
   bool no_diagnostic : 1 = false;
 };
+
+// Every file_node keyed by hname; only the first entry of a double-colon chain.
+extern core::hash_table file_table;
+// The entry of .DEFAULT, entered before the makefiles are read; null before.
+extern file_node* default_rule_file;
 
 // Creates the file table (1000 slots requested); called once at start-up.
 void init_file_table();

@@ -1,0 +1,16 @@
+// Default run-time options of the sanitizer builds (preset asan), linked into
+// the program and the unit-test binary only when QORMAKE_SANITIZE is on.
+//
+// Leak detection is off: records that live for the run (files, interned names,
+// rules, variable sets) are never freed by design, so every run would report
+// them. Memory errors and undefined behaviour still stop the process, with an
+// exit status (99) that no documented outcome uses, so a case expecting 1 or 2
+// cannot pass by accident.
+
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0:exitcode=99";
+}
+
+extern "C" const char* __ubsan_default_options() {
+  return "print_stacktrace=1:exitcode=99";
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Build and test every preset: default and asan are built with -Werror and run
+# every unit and end-to-end test; windows is cross-compiled only.
+# Stops at the first failing step with a non-zero status.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 2
+
+jobs="${QORMAKE_TEST_JOBS:-2}"
+start=$SECONDS
+passed=()
+counts=()
+
+# step NAME COMMAND...: run one step, or print the summary and stop.
+step() {
+  local name=$1 begin=$SECONDS
+  shift
+  echo "==> $name: $*"
+  if ! "$@"; then
+    echo "test-all: FAILED at '$name' after $((SECONDS - start)) s" \
+         "(passed before it: ${passed[*]:-nothing})"
+    exit 1
+  fi
+  passed+=("[$name $((SECONDS - begin))s]")
+}
+
+# run_tests PRESET: every test of the preset, two at a time.
+run_tests() {
+  local log="build/$1/test-all-ctest.log"
+  ctest --preset "$1" -j "$jobs" --output-on-failure --no-tests=error 2>&1 | tee "$log"
+  local status=$?
+  counts+=("$1: $(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo '?') tests")
+  return $status
+}
+
+for preset in default asan; do
+  step "$preset configure" cmake --preset "$preset" -DQORMAKE_WERROR=ON
+  step "$preset build" cmake --build --preset "$preset"
+  step "$preset tests" run_tests "$preset"
+done
+step "windows configure" cmake --preset windows -DQORMAKE_WERROR=ON
+step "windows build" cmake --build --preset windows
+
+echo "test-all: PASSED in $((SECONDS - start)) s (${counts[*]}; windows: built)"

@@ -1,0 +1,112 @@
+// The makefile stage: the makefiles themselves are brought up to date first;
+// when one of them changed, the program starts over with the new text.
+#include <cstdio>
+#include <vector>
+
+#include "driver/driver.h"
+#include "driver/main_steps.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "graph/file_table.h"
+#include "read/makefile_search.h"
+#include "update/lookup_mtime.h"
+#include "update/update_goals.h"
+
+namespace driver {
+
+namespace {
+
+graph::timestamp current_time(graph::file_node* file) {
+  return file->known_mtime != graph::ts_unknown ? file->known_mtime : update::lookup_mtime(file, false);
+}
+
+// A double-colon makefile rule with a recipe and no prerequisites would remake
+// the makefile on every run, re-executing forever.
+bool might_loop(const graph::file_node* file) {
+  if (file->double_colon_head == nullptr) return false;
+  for (const graph::file_node* entry = file; entry != nullptr; entry = entry->chain_next) {
+    if (entry->prereqs == nullptr && entry->recipe != nullptr) return true;
+  }
+  return false;
+}
+
+// Drops the looping makefiles and stamps the others, in list order.
+std::vector<graph::timestamp> stamp_makefiles() {
+  std::vector<graph::timestamp> stamps;
+  graph::prereq** link = &makefile_list;
+  while (*link != nullptr) {
+    graph::prereq* entry = *link;
+    if (might_loop(entry->file)) {
+      if (debug_mask & debug_verbose) {
+        std::printf("Makefile '%s' might loop; not remaking it.\n", entry->file->name);
+        std::fflush(stdout);
+      }
+      *link = entry->next;
+      continue;
+    }
+    stamps.push_back(current_time(entry->file));
+    link = &entry->next;
+  }
+  return stamps;
+}
+
+// After a failed update: reports what could not be made; true when some
+// makefile changed all the same (so the program must start over).
+bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* any_failed) {
+  bool any_remade = false;
+  size_t i = 0;
+  for (graph::prereq* entry = makefile_list; entry != nullptr; entry = entry->next, ++i) {
+    graph::file_node* file = entry->file;
+    bool optional = (entry->change_mark & read::mf_optional) != 0;
+    file->considered_mark = false;
+    if (file->was_updated) {
+      if (file->remake_status == graph::status_success) {
+        if (current_time(file) != stamps[i]) any_remade = true;
+      } else if (!optional) {
+        msg_error(nullptr, 0, "Failed to remake makefile '%s'.", file->name);
+        graph::timestamp now = current_time(file);
+        if (now != graph::ts_absent && now != stamps[i]) any_remade = true;
+        final_status = 2;
+      }
+    } else if (!optional) {
+      const char* name = entry->name != nullptr ? entry->name : file->name;
+      if (entry->change_mark & read::mf_included) {
+        msg_error(nullptr, 0, "Included makefile '%s' was not found.", name);
+      } else {
+        msg_error(nullptr, 0, "Makefile '%s' was not found", name);
+        *any_failed = true;
+      }
+    }
+  }
+  return any_remade;
+}
+
+}  // namespace
+
+void update_makefiles(int argc, char** argv) {
+  if (makefile_list == nullptr) return;
+  unsigned saved_debug_mask = debug_mask;
+  if (!(debug_mask & debug_makefiles)) debug_mask = 0;
+  if (debug_mask & debug_basic) {
+    std::printf("Updating makefiles....\n");
+    std::fflush(stdout);
+  }
+  std::vector<graph::timestamp> stamps = stamp_makefiles();
+  build_makeflags(true, true);
+
+  remaking_makefiles = true;
+  int status = update::update_goals(makefile_list);
+  remaking_makefiles = false;
+
+  if (status == graph::status_success) reexecute(argc, argv);
+  if (status == graph::status_failed) {
+    bool any_failed = false;
+    bool any_remade = review_failed_makefiles(stamps, &any_failed);
+    makefile_list = nullptr;
+    if (any_remade) reexecute(argc, argv);
+    if (any_failed) finish_and_exit(2);
+  }
+  debug_mask = saved_debug_mask;
+}
+
+}  // namespace driver

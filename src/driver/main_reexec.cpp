@@ -1,0 +1,107 @@
+// Re-execution after a makefile was remade: the same command line (with each
+// -f name as finally recorded, and the standard-input copy passed on as an
+// old file), MAKE_RESTARTS one higher, started in place of this process.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/main_steps.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "exec/jobserver.h"
+#include "exec/run_and_exit.h"
+#include "graph/intermediate_files.h"
+#include "platform/environment.h"
+#include "platform/working_dir.h"
+
+namespace driver {
+
+namespace {
+
+// Null-terminated pointers into `texts`, which must outlive their use.
+std::vector<char*> pointer_vector(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void change_back_to_launch_directory() {
+  if (launch_directory != nullptr) {
+    if (platform::change_directory(launch_directory) == 0) return;
+    msg_perror("chdir", "");
+  }
+  msg_fatal(nullptr, 0, "Couldn't change back to original directory.");
+}
+
+}  // namespace
+
+std::vector<std::string> reexec_arguments(int argc, char* const* argv, const text_list& makefiles,
+                                          const std::vector<makefile_arg_origin>& origins,
+                                          const char* stdin_copy) {
+  std::vector<std::string> result(argv, argv + argc);
+  // Each -f name goes back exactly where it was given: a separate argument is
+  // replaced whole, an attached one keeps its option text ("-f", "-kf"), and
+  // a long form is written --file=NAME.
+  size_t entries = makefiles.count < origins.size() ? makefiles.count : origins.size();
+  for (size_t j = 0; j < entries; ++j) {
+    const makefile_arg_origin& origin = origins[j];
+    if (origin.arg_index <= 0 || origin.arg_index >= argc) continue;
+    std::string& text = result[static_cast<size_t>(origin.arg_index)];
+    if (origin.value_offset == 0) {
+      text.clear();
+    } else if (origin.long_form) {
+      text = "--file=";
+    } else {
+      text.resize(origin.value_offset);
+    }
+    text += makefiles.items[j];
+  }
+  if (stdin_copy != nullptr) result.push_back(std::string("-o") + stdin_copy);
+  return result;
+}
+
+std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced,
+                                            unsigned restarts) {
+  std::vector<std::string> result;
+  std::string restarts_text = "MAKE_RESTARTS=" + std::string(announced ? "-" : "") + std::to_string(restarts);
+  bool restarts_seen = false;
+  for (; *env != nullptr; ++env) {
+    if (std::strncmp(*env, "MAKELEVEL=", 10) == 0) {
+      result.push_back("MAKELEVEL=" + std::to_string(level));
+    } else if (std::strncmp(*env, "MAKE_RESTARTS=", 14) == 0) {
+      result.push_back(restarts_text);
+      restarts_seen = true;
+    } else {
+      result.emplace_back(*env);
+    }
+  }
+  if (!restarts_seen) result.push_back(restarts_text);
+  return result;
+}
+
+void reexecute(int argc, char** argv) {
+  graph::remove_intermediate_files(false);
+  if (opt_print_data_base) dump_data_base();
+  exec::jobserver_cleanup(0);
+
+  std::vector<std::string> arguments =
+      reexec_arguments(argc, argv, opt_makefiles, makefile_arg_origins, stdin_makefile_copy);
+  if (opt_directories.count > 0) change_back_to_launch_directory();
+  ++restart_count;
+  if (created_slot_count != 0) job_slot_limit = created_slot_count;
+  if (debug_mask & debug_basic) {
+    std::printf("Re-executing[%u]:", restart_count);
+    for (const std::string& argument : arguments) std::printf(" %s", argument.c_str());
+    std::printf("\n");
+  }
+  std::vector<std::string> environment =
+      reexec_environment(platform::environment_vector(), nesting_level, directory_announced, restart_count);
+  std::vector<char*> new_argv = pointer_vector(arguments);
+  std::vector<char*> new_env = pointer_vector(environment);
+  exec::run_and_exit(new_argv.data(), new_env.data());
+}
+
+}  // namespace driver

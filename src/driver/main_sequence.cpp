@@ -1,0 +1,109 @@
+// The main sequence: every run goes through these steps in this fixed order.
+// Each step is a named call; the work of each lives with its concept.
+#include "core/alloc.h"
+#include "core/char_class.h"
+#include "driver/driver.h"
+#include "driver/main_steps.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "exec/fatal_signal.h"
+#include "exec/shell_choice.h"
+#include "platform/crash_handler.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "read/include_dirs.h"
+#include "read/makefile_search.h"
+#include "vars/variables.h"
+
+namespace driver {
+
+namespace {
+
+// Steps 1 to 9: the process, the tables, the working directory.
+void start_up(char** argv) {
+  platform::install_crash_handler(argv[0], &debug_mask, debug_verbose);
+  exec::unixy = false;
+  exec::shell_not_found = true;
+  init_output(&driver_output);
+  core::build_char_class_map();
+  core::install_new_handler();
+  platform::install_interrupt_handlers(exec::fatal_signal_handler);
+  init_output(nullptr);
+  self_name = program_name_from_argv0(argv[0]);
+  create_tables();
+  read_launch_directory();
+  define_special_variables();
+}
+
+// Steps 10 to 30: environment, switches, directories.
+void decode_everything(int argc, char** argv) {
+  import_environment(platform::environment_vector());
+  decode_environment_switches(vars::origin_environment);
+  sync_driver_collection(false);
+  decode_switches(argc, argv, false);
+  define_terminal_variables();
+  sync_driver_collection(true);
+  set_nesting_level();
+  if (opt_suspend) suspend_for_debug(argv[0]);
+  force_remake = opt_always_make && restart_count == 0;
+  handle_version_switch();
+  make_argv0_absolute(argv);
+  // When the working directory could not be read it is unknown, not "".
+  announced_directory = launch_directory != nullptr ? current_directory.c_str() : nullptr;
+  join_parent_jobserver();
+  define_make_command(argv[0]);
+  define_command_variables();
+  change_to_directories();
+  exec::shell_not_found = !exec::find_and_set_shell(nullptr);
+  apply_print_directory_defaults();
+  if (opt_no_builtin_variables) opt_no_builtin_rules = 1;
+  read::setup_include_dirs(&opt_include_dirs);
+  refresh_directory_after_changes();
+}
+
+// Steps 31 to 46: built-ins, reading, the second decoding, rule completion.
+void read_makefiles() {
+  copy_stdin_makefiles();
+  define_builtins();
+  enter_default_goal();
+  evaluate_eval_texts();
+  makefile_list = read::read_startup_makefiles(&opt_makefiles);
+  if (exec::shell_not_found) exec::shell_not_found = !exec::find_and_set_shell(nullptr);
+  redecode_after_reading();
+  sync_driver_collection(true);
+  become_jobserver();
+  if (opt_check_symlinks) disable_symlink_check();
+  build_makeflags(true, false);
+  complete_rules();
+  mark_old_files();
+  if (restart_count == 0) mark_new_files();
+  current_output = nullptr;
+  close_output(&driver_output);
+}
+
+}  // namespace
+
+void run_main_sequence(int argc, char** argv) {
+  // A missing argv[0] counts as the empty text; the vector stays null-terminated.
+  static char empty_text[] = "";
+  static char* fallback_argv[] = {empty_text, nullptr};
+  if (argc < 1) {
+    argc = 1;
+    argv = fallback_argv;
+  } else if (argv[0] == nullptr) {
+    argv[0] = empty_text;
+  }
+  start_up(argv);
+  decode_everything(argc, argv);
+  read_makefiles();
+  update_makefiles(argc, argv);
+  build_makeflags(true, false);
+  force_remake = opt_always_make != 0;
+  if (restart_count != 0) mark_new_files();
+  remove_stdin_makefile_copy();
+  choose_default_goal();
+  update_the_goals();
+  finish_and_exit(final_status);
+}
+
+}  // namespace driver

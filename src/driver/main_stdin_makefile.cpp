@@ -1,0 +1,84 @@
+// Makefiles read from standard input ("-f -"): standard input is copied to a
+// temporary file read like any other makefile.  The copy is removed after the
+// makefile stage or by whatever ends the run earlier; a re-executed run inherits it.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/string_cache.h"
+#include "driver/driver.h"
+#include "driver/main_steps.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "graph/file_table.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace driver {
+
+namespace {
+
+std::string temp_template() {
+  const char* dir = nullptr;
+  static const char* const variables[] = {"TMPDIR", "TEMP", "TMP"};
+  for (const char* name : variables) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      dir = value;
+      break;
+    }
+  }
+  std::string text = dir != nullptr ? dir : platform::default_temp_directory();
+  if (text.empty() || !platform::is_dir_separator(text.back())) text += '/';
+  return text + "QrXXXXXX";
+}
+
+// Copies all of standard input; a failed read or write or close is fatal, so a
+// truncated makefile is never read as if it were whole.
+void copy_standard_input(FILE* out) {
+  char block[2048];
+  for (;;) {
+    size_t count = std::fread(block, 1, sizeof block, stdin);
+    if (count > 0 && std::fwrite(block, 1, count, out) != count) msg_fatal_perror("fwrite (temporary file)");
+    if (count < sizeof block) break;
+  }
+  if (std::ferror(stdin)) msg_fatal_perror("fread (standard input)");
+  if (std::fclose(out) != 0) msg_fatal_perror("fclose (temporary file)");
+}
+
+}  // namespace
+
+void copy_stdin_makefiles() {
+  for (unsigned i = 0; i < opt_makefiles.count; ++i) {
+    if (std::strcmp(opt_makefiles.items[i], "-") != 0) continue;
+    if (stdin_makefile_copy != nullptr) msg_fatal(nullptr, 0, "Makefile from standard input specified twice.");
+    std::string name_template = temp_template();
+    FILE* out = create_temp_from_template(&stdin_makefile_copy, name_template.c_str());
+    if (out == nullptr) msg_fatal_perror("fopen (temporary file)");
+    copy_standard_input(out);
+
+    const char* name = core::intern_string(stdin_makefile_copy);
+    opt_makefiles.items[i] = name;
+    graph::file_node* file = graph::file_add(name);
+    file->was_updated = true;
+    file->remake_status = graph::status_success;
+    file->command_state = graph::state_finished;
+    file->is_intermediate = false;
+    file->missing_ok = false;
+  }
+}
+
+void remove_stdin_makefile_copy() {
+  char* copy = stdin_makefile_copy;
+  if (copy == nullptr) return;
+  // Removed before it is forgotten: an interrupt in between removes it again,
+  // which is harmless, whereas the other order could leave it behind.
+  int rc = platform::remove_file(copy);
+  stdin_makefile_copy = nullptr;
+  if (rc != 0 && errno != ENOENT) msg_perror("unlink (temporary file): ", copy);
+  std::free(copy);
+}
+
+}  // namespace driver

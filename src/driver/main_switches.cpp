@@ -1,0 +1,135 @@
+// Steps of the main sequence driven by the switches: the flag decodings,
+// output collection, the variables that pass the command line on, -C and -w,
+// --eval, -r/-R turned on by a makefile, the jobserver steps and -L.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/alloc.h"
+#include "driver/driver.h"
+#include "driver/main_steps.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "graph/file_table.h"
+#include "platform/paths.h"
+#include "platform/working_dir.h"
+#include "read/builtins.h"
+#include "read/eval_text.h"
+#include "vars/variables.h"
+
+namespace driver {
+
+namespace {
+
+vars::var_record* define_plain(const char* name, const char* value, vars::var_origin origin, bool recursive) {
+  return vars::define_var(name, std::strlen(name), value, origin, recursive, nullptr, nullptr);
+}
+
+}  // namespace
+
+void decode_environment_switches(int origin) {
+  decode_env_switches("QORMAKEFLAGS", 12);
+  define_plain("QORMAKEFLAGS", "", static_cast<vars::var_origin>(origin), false);
+  decode_env_switches("MAKEFLAGS", 9);
+}
+
+void sync_driver_collection(bool close_first) {
+  bool collect = sync_mode == sync_line || sync_mode == sync_target;
+  if (close_first && driver_output.collect && !collect) close_output(&driver_output);
+  driver_output.collect = collect;
+  current_output = collect ? &driver_output : nullptr;
+}
+
+void append_quoted(std::string* out, const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text == '$') {
+      *out += '$';
+    } else if (*text == ' ' || *text == '\t' || *text == '\\') {
+      *out += '\\';
+    }
+    *out += *text;
+  }
+}
+
+void define_command_variables() {
+  if (command_line_assignments == nullptr) return;
+  std::string text;
+  for (const assignment_link* link = command_line_assignments; link != nullptr; link = link->next) {
+    const vars::var_record* var = link->var;
+    if (!text.empty()) text += ' ';
+    std::string name(var->name, var->name_length);
+    append_quoted(&text, name.c_str());
+    text += var->recursive ? "=" : ":=";
+    append_quoted(&text, var->value);
+  }
+  define_plain("-*-command-variables-*-", text.c_str(), vars::origin_automatic, false);
+  define_plain("MAKEOVERRIDES", "${-*-command-variables-*-}", vars::origin_environment, true);
+}
+
+void change_to_directories() {
+  for (unsigned i = 0; i < opt_directories.count; ++i) {
+    std::string dir = opt_directories.items[i];
+    // "sub/" and "sub" are the same directory; a lone "/" stays.
+    while (dir.size() > 1 && platform::is_dir_separator(dir.back())) dir.pop_back();
+    if (platform::change_directory(dir.c_str()) != 0) msg_fatal_perror(dir.c_str());
+  }
+}
+
+void apply_print_directory_defaults() {
+  if (!opt_silent && (opt_directories.count > 0 || nesting_level > 0)) opt_print_directory = 1;
+  if (opt_no_print_directory) opt_print_directory = 0;
+}
+
+void refresh_directory_after_changes() {
+  if (opt_directories.count > 0) {
+    if (platform::read_working_directory(&current_directory)) {
+      announced_directory = current_directory.c_str();
+    } else {
+      msg_perror("getcwd", "");
+      current_directory.clear();
+      announced_directory = nullptr;
+    }
+  }
+  define_plain("CURDIR", current_directory.c_str(), vars::origin_file, false);
+}
+
+void evaluate_eval_texts() {
+  if (opt_eval_texts.count == 0) return;
+  std::string flags;
+  for (unsigned i = 0; i < opt_eval_texts.count; ++i) {
+    char* copy = core::strdup_or_die(opt_eval_texts.items[i]);
+    read::eval_text(copy, nullptr);
+    std::free(copy);
+    if (i > 0) flags += ' ';
+    flags += "--eval=";
+    append_quoted(&flags, opt_eval_texts.items[i]);
+  }
+  define_plain("-*-eval-flags-*-", flags.c_str(), vars::origin_automatic, false);
+}
+
+void redecode_after_reading() {
+  bool rules_were_off = opt_no_builtin_rules != 0;
+  bool variables_were_off = opt_no_builtin_variables != 0;
+  decode_environment_switches(vars::origin_override);
+  if (!rules_were_off && opt_no_builtin_rules) {
+    graph::file_node* suffixes = graph::file_find(".SUFFIXES");
+    if (suffixes != nullptr && suffixes->is_builtin) suffixes->prereqs = nullptr;
+    define_plain("SUFFIXES", "", vars::origin_default, false);
+  }
+  if (!variables_were_off && opt_no_builtin_variables) read::undefine_builtin_vars();
+}
+
+// TODO: opening the parent's semaphore comes with the jobserver work; until
+// then a received --jobserver-fds name is left unused and -j stays as decoded.
+void join_parent_jobserver() {}
+
+// TODO: creating the semaphore comes with the jobserver work; until then
+// job_slot_limit keeps the -j value and created_slot_count stays 0.
+void become_jobserver() {}
+
+void disable_symlink_check() {
+  msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
+  opt_check_symlinks = 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,42 @@
+// Formatting into a growable buffer: measure with vsnprintf, grow, format
+// again; the caller's size guess only saves the second pass.
+#include "driver/output_buffer.h"
+
+#include <cstdio>
+
+#include "core/alloc.h"
+
+namespace driver {
+
+void buffer_reserve(text_buffer* buffer, size_t needed) {
+  if (buffer->size >= needed) return;
+  buffer->size += 2 * needed;
+  buffer->data = static_cast<char*>(core::realloc_or_die(buffer->data, buffer->size));
+}
+
+size_t buffer_append_v(text_buffer* buffer, size_t length, const char* format, va_list args) {
+  buffer_reserve(buffer, length + 1);
+  va_list retry;
+  va_copy(retry, args);
+  int added = std::vsnprintf(buffer->data + length, buffer->size - length, format, args);
+  if (added < 0) {
+    // A conversion the C library refuses: keep what was there before.
+    buffer->data[length] = '\0';
+    added = 0;
+  } else if (length + static_cast<size_t>(added) >= buffer->size) {
+    buffer_reserve(buffer, length + static_cast<size_t>(added) + 1);
+    std::vsnprintf(buffer->data + length, buffer->size - length, format, retry);
+  }
+  va_end(retry);
+  return length + static_cast<size_t>(added);
+}
+
+size_t buffer_append(text_buffer* buffer, size_t length, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  length = buffer_append_v(buffer, length, format, args);
+  va_end(args);
+  return length;
+}
+
+}  // namespace driver

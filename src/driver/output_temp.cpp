@@ -1,0 +1,33 @@
+// Temporary files made for the program's own use: the anonymous files that
+// collect output, and the named file made from a template.
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/alloc.h"
+#include "driver/output.h"
+#include "platform/temp_file.h"
+
+namespace driver {
+
+int make_temp_fd() {
+  int fd = platform::open_anonymous_temp();
+  if (fd < 0) msg_fatal_perror("tmpfile");
+  return fd;
+}
+
+FILE* create_temp_from_template(char** name_out, const char* template_text) {
+  char* name = core::strdup_or_die(template_text);
+  FILE* stream = platform::create_unique_file(name);
+  if (stream == nullptr) {
+    // No name is handed out for a file we did not create: the caller removes
+    // the file it is given, and that must never be someone else's.
+    int saved = errno;
+    std::free(name);
+    name = nullptr;
+    errno = saved;
+  }
+  *name_out = name;
+  return stream;
+}
+
+}  // namespace driver

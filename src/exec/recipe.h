@@ -1,0 +1,21 @@
+// The recipe record: one per rule that has commands, shared by every file
+// that uses that rule's recipe.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/output.h"
+
+namespace exec {
+
+struct recipe {
+  driver::source_loc location;        // where the recipe began; no file for built-in rules
+  char* text = nullptr;               // every recipe line followed by a newline
+  char** cmd_lines = nullptr;         // null until the recipe is split
+  uint8_t* line_modes = nullptr;      // flags of each command line
+  uint32_t line_count = 0;
+  char prefix_char = '\t';            // recipe prefix in force when it was read
+  bool has_recursive_line = false;
+};
+
+}  // namespace exec

@@ -1,0 +1,76 @@
+// The file table: creation, look-up with "./" normalisation, and entry of new
+// names (single- and double-colon).
+#include "graph/file_table.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/alloc.h"
+
+#include "platform/paths.h"
+
+namespace graph {
+
+core::hash_table file_table;
+file_node* default_rule_file = nullptr;
+
+namespace {
+
+uint32_t file_hash_primary(const void* item) {
+  return core::string_hash_primary(static_cast<const file_node*>(item)->hname);
+}
+
+uint32_t file_hash_step(const void* item) {
+  return core::string_hash_step(static_cast<const file_node*>(item)->hname);
+}
+
+int file_compare(const void* key, const void* item) {
+  return std::strcmp(static_cast<const file_node*>(key)->hname, static_cast<const file_node*>(item)->hname);
+}
+
+}  // namespace
+
+void init_file_table() {
+  core::ht_setup(&file_table, 1000, file_hash_primary, file_hash_step, file_compare);
+  default_rule_file = nullptr;
+}
+
+file_node* file_find(const char* name) {
+  // "./foo" and ".//foo" name foo; "./" alone stays "./".
+  while (name[0] == '.' && platform::is_dir_separator(name[1]) && name[2] != '\0') {
+    name += 2;
+    while (platform::is_dir_separator(*name)) ++name;
+  }
+  if (*name == '\0') name = "./";
+  file_node key;
+  key.hname = name;
+  return static_cast<file_node*>(core::ht_lookup(&file_table, &key));
+}
+
+file_node* file_add(const char* name) {
+  file_node key;
+  key.hname = name;
+  void** slot = core::ht_probe(&file_table, &key);
+  file_node* existing = core::ht_slot_empty(slot) ? nullptr : static_cast<file_node*>(*slot);
+  if (existing != nullptr && existing->double_colon_head == nullptr) {
+    existing->is_builtin = false;
+    return existing;
+  }
+  // Entries live for the whole run; they come from the core allocator so
+  // that a table released with its items frees them.
+  file_node* entry = new (core::zalloc_or_die(sizeof(file_node))) file_node();
+  entry->name = name;
+  entry->hname = name;
+  entry->remake_status = status_none;
+  if (existing != nullptr) {
+    entry->double_colon_head = existing;
+    existing->chain_last->chain_next = entry;
+    existing->chain_last = entry;
+  } else {
+    entry->chain_last = entry;
+    core::ht_put_at(&file_table, entry, slot);
+  }
+  return entry;
+}
+
+}  // namespace graph

@@ -1,0 +1,22 @@
+// How this system writes file names: separators, drive prefixes, absolute
+// paths, and whether a path names anything.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// True for a character that separates directories ('/' here; '\' too on Windows).
+bool is_dir_separator(char c);
+// The directory used for temporary files when no variable names one.
+const char* default_temp_directory();
+// `path` made absolute against the working directory, '\' written as '/';
+// symbolic links are not resolved.  Empty when that fails.
+std::string absolute_path(const char* path);
+// True when a program name given as argv[0] refers to a file by path rather
+// than by a name searched along PATH.
+bool program_name_has_path(const char* program);
+// True when something exists under `path`.
+bool path_exists(const char* path);
+
+}  // namespace platform

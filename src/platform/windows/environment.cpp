@@ -1,0 +1,10 @@
+// The process environment on Windows.
+#include "platform/environment.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+char** environment_vector() { return _environ; }
+
+}  // namespace platform

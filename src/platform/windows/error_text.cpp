@@ -1,0 +1,10 @@
+// Error texts on Windows: the C runtime's strerror for errno values.
+#include "platform/error_text.h"
+
+#include <cstring>
+
+namespace platform {
+
+const char* errno_text(int error_number) { return std::strerror(error_number); }
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// File names on Windows: '/' and '\' separate directories.
+#include "platform/paths.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace platform {
+
+bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
+
+const char* default_temp_directory() { return "\\"; }
+
+std::string absolute_path(const char* path) {
+  DWORD needed = GetFullPathNameA(path, 0, nullptr, nullptr);
+  if (needed == 0) return std::string();
+  std::string result(needed, '\0');
+  DWORD length = GetFullPathNameA(path, needed, result.data(), nullptr);
+  if (length == 0 || length >= needed) return std::string();
+  result.resize(length);
+  for (char& c : result) {
+    if (c == '\\') c = '/';
+  }
+  return result;
+}
+
+bool program_name_has_path(const char* program) {
+  return std::strpbrk(program, "/:\\") != nullptr || std::strstr(program, "..") != nullptr;
+}
+
+bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace platform

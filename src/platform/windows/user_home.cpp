@@ -1,0 +1,9 @@
+// Home directories on Windows: there is no user database to ask, so ~user
+// names stay as written.
+#include "platform/user_home.h"
+
+namespace platform {
+
+char* user_home_directory(const char*, size_t) { return nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// Evaluation of a text as makefile lines (--eval, the eval function).
+#pragma once
+
+#include "driver/output.h"
+
+namespace read {
+
+// Reads `text` (modified in place) as makefile lines at `loc` (null: none).
+void eval_text(char* text, const driver::source_loc* loc);
+
+}  // namespace read

@@ -1,0 +1,51 @@
+// Tilde expansion.  $(HOME) is expanded with the undefined-variable warning
+// off: a makefile that never mentions HOME must not be warned about it.
+#include "read/tilde.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/alloc.h"
+#include "driver/options.h"
+#include "platform/user_home.h"
+#include "vars/expand.h"
+
+namespace read {
+
+namespace {
+
+// The home directory for "~": $(HOME) when not empty, else the environment's.
+std::string own_home() {
+  const int saved_warn = driver::opt_warn_undefined;
+  driver::opt_warn_undefined = 0;
+  std::string home = vars::expand_text("$(HOME)");
+  driver::opt_warn_undefined = saved_warn;
+  if (home.empty()) {
+    const char* env_home = std::getenv("HOME");
+    if (env_home != nullptr) home = env_home;
+  }
+  return home;
+}
+
+}  // namespace
+
+char* expand_tilde(const char* name) {
+  const char* rest = name + 1;
+  if (*rest == '\0' || *rest == '/') {
+    std::string home = own_home();
+    if (home.empty()) return nullptr;
+    home += rest;
+    return core::strdup_or_die(home.c_str());
+  }
+  const char* slash = std::strchr(rest, '/');
+  const size_t user_length = slash != nullptr ? static_cast<size_t>(slash - rest) : std::strlen(rest);
+  char* user_home = platform::user_home_directory(rest, user_length);
+  if (user_home == nullptr) return nullptr;
+  std::string result = user_home;
+  std::free(user_home);
+  result += rest + user_length;
+  return core::strdup_or_die(result.c_str());
+}
+
+}  // namespace read

@@ -1,0 +1,150 @@
+// $(fn args) and ${fn args}: finding the call's end, splitting and expanding
+// its arguments, checking their count and running the function's body.
+#include "vars/function_call.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/alloc.h"
+#include "vars/expand.h"
+#include "vars/expand_frame.h"
+
+namespace vars {
+
+namespace {
+
+// Where an argument lies, as offsets from the scanned text's start: the
+// text may be pinned (copied) while earlier arguments are expanded.
+struct arg_span {
+  size_t start;
+  size_t end;
+};
+
+// The scanned text that holds `at`: the innermost expansion's when `at` is
+// inside it, else the NUL-terminated text from `at` on.
+void find_scanned_text(const char* at, const char** base, size_t* length, scan_frame** frame) {
+  scan_frame* inner = innermost_frame;
+  if (inner && at >= inner->text && at < inner->text + inner->length) {
+    *base = inner->text;
+    *length = inner->length;
+    *frame = inner;
+    return;
+  }
+  *base = at;
+  *length = std::strlen(at);
+  *frame = nullptr;
+}
+
+// Splits [start, close) into arguments; the argument numbered max_args (when
+// there is a limit) keeps the rest, commas included.  Returns the count.
+unsigned split_args(const char* base, size_t start, size_t close, char open, char closer,
+                    unsigned max_args, arg_span* spans) {
+  unsigned count = 0;
+  size_t arg_start = start;
+  int depth = 0;
+  for (size_t at = start; at < close; ++at) {
+    char c = base[at];
+    if (c == open) {
+      ++depth;
+    } else if (c == closer) {
+      --depth;
+    } else if (c == ',' && depth == 0 && (max_args == 0 || count + 1 < max_args)) {
+      spans[count++] = {arg_start, at};
+      arg_start = at + 1;
+    }
+  }
+  spans[count++] = {arg_start, close};
+  return count;
+}
+
+}  // namespace
+
+bool handle_function_call(char** output, const char** scan) {
+  const char* opener = *scan;
+  const char* base;
+  size_t length;
+  scan_frame* frame;
+  find_scanned_text(opener, &base, &length, &frame);
+  const char* end = base + length;
+  const function_entry* entry = lookup_function_in(opener + 1, end);
+  if (!entry) return false;
+
+  char open = *opener;
+  char closer = open == '(' ? ')' : '}';
+  size_t start = static_cast<size_t>(opener - base) + 1 + entry->name_length;
+  while (start < length && (base[start] == ' ' || base[start] == '\t')) ++start;
+
+  // The matching closer, counting only this kind of bracket; commas on the
+  // way bound the number of arguments.
+  size_t close = start;
+  size_t commas = 0;
+  int depth = 0;
+  for (; close < length && base[close] != '\0'; ++close) {
+    char c = base[close];
+    if (c == open) {
+      ++depth;
+    } else if (c == closer && --depth < 0) {
+      break;
+    } else if (c == ',') {
+      ++commas;
+    }
+  }
+  if (close >= length || base[close] == '\0') {
+    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+                      "unterminated call to function '%s': missing '%c'", entry->name, closer);
+  }
+
+  arg_span* spans = static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
+  unsigned count = split_args(base, start, close, open, closer, entry->max_args, spans);
+  char** args = static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
+  char* raw = nullptr;
+  if (entry->expand_args) {
+    for (unsigned i = 0; i < count; ++i) {
+      // Expanding an argument may pin the scanned text: re-read its start.
+      const char* text = frame ? frame->text : base;
+      args[i] = expand_range(text + spans[i].start, text + spans[i].end);
+    }
+  } else {
+    // One copy of the whole argument text, cut in place.
+    raw = core::strndup_or_die(base + start, close - start);
+    for (unsigned i = 0; i < count; ++i) {
+      args[i] = raw + (spans[i].start - start);
+      args[i][spans[i].end - spans[i].start] = '\0';
+    }
+  }
+  args[count] = nullptr;
+
+  *output = run_function(*output, count, args, entry);
+
+  if (raw) {
+    std::free(raw);
+  } else {
+    for (unsigned i = 0; i < count; ++i) std::free(args[i]);
+  }
+  std::free(args);
+  std::free(spans);
+  *scan = (frame ? frame->text : base) + close;
+  return true;
+}
+
+char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {
+  if (count < entry->min_args) {
+    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+                      "insufficient number of arguments (%d) to function '%s'",
+                      static_cast<int>(count), entry->name);
+  }
+  if (count == 0 && !entry->owned_result) return output;
+  if (!entry->handler.builtin && !entry->handler.loaded) {
+    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+                      "unimplemented on this platform: function '%s'", entry->name);
+  }
+  if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);
+
+  char* result = entry->handler.loaded(entry->name, count, args);
+  if (!result) return output;
+  output = buffer_append(output, result, std::strlen(result));
+  std::free(result);
+  return output;
+}
+
+}  // namespace vars

@@ -1,0 +1,87 @@
+// The assignment operators: what =, :=, +=, ?= and != each make of a text,
+// where the result goes, and the special handling of SHELL.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/alloc.h"
+#include "vars/expand.h"
+#include "vars/variables.h"
+
+namespace vars {
+
+namespace {
+
+// Owned "old new" (one space between, even after an empty old value).
+char* join_values(const char* old_value, const char* text) {
+  size_t old_length = std::strlen(old_value);
+  size_t text_length = std::strlen(text);
+  char* joined = static_cast<char*>(core::alloc_or_die(old_length + text_length + 2));
+  std::memcpy(joined, old_value, old_length);
+  joined[old_length] = ' ';
+  std::memcpy(joined + old_length + 1, text, text_length + 1);
+  return joined;
+}
+
+// The variable += extends: only the innermost set for a target-specific
+// append, the whole chain otherwise.
+var_record* append_base(const char* name, size_t length, bool target_scope) {
+  return target_scope ? lookup_var_in_set(name, length, current_scope->set) : lookup_var(name, length);
+}
+
+}  // namespace
+
+var_record* assign_var(const driver::source_loc* loc, const char* name, const char* value,
+                       var_origin origin, var_flavor flavor, bool target_scope) {
+  size_t length = std::strlen(name);
+  char* owned = nullptr;
+  const char* text = value;
+  bool recursive = true;
+  bool append = false;
+  switch (flavor) {
+    case flavor_simple:
+      owned = expand_alloc(value, nullptr);
+      text = owned;
+      recursive = false;
+      break;
+    case flavor_recursive:
+      break;
+    case flavor_append: {
+      var_record* old = append_base(name, length, target_scope);
+      if (target_scope) append = !old || old->append;
+      if (!old) break;
+      if (old->recursive) {
+        owned = join_values(old->value, value);
+      } else {
+        // The expansion may redefine or remove the variable (through eval), so
+        // it is looked up again before its value is read.
+        char* expanded = expand_alloc(value, nullptr);
+        old = append_base(name, length, target_scope);
+        owned = old ? join_values(old->value, expanded) : core::strdup_or_die(expanded);
+        std::free(expanded);
+        recursive = false;
+      }
+      text = owned;
+      break;
+    }
+    case flavor_conditional: {
+      var_record* old = lookup_var(name, length);
+      if (old) {
+        if (old->has_side_effect) apply_recipe_prefix(old);
+        return old;
+      }
+      break;
+    }
+    case flavor_shell:
+      driver::msg_fatal(loc, 0, "the '!=' assignment is not yet supported");
+    default:
+      std::abort();
+  }
+  var_set* set = target_scope ? current_scope->set : &global_set;
+  var_record* var = define_var(name, length, text, origin, recursive, set, loc);
+  std::free(owned);
+  var->append = append;
+  if (var->has_side_effect) apply_recipe_prefix(var);
+  return var;
+}
+
+}  // namespace vars

@@ -1,0 +1,155 @@
+// Variable records and sets: the global scope, definition under the origin
+// precedence rule, removal, and lookup within one set.
+#include "vars/variables.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/alloc.h"
+#include "core/char_class.h"
+#include "driver/options.h"
+#include "vars/expand.h"
+#include "vars/var_internal.h"
+
+namespace vars {
+
+var_set global_set;
+chain_link global_link;
+chain_link* current_scope = &global_link;
+bool export_all = false;
+var_record env_shell_record;
+char recipe_prefix = '\t';
+uint32_t variable_list_count = UINT32_MAX;
+
+namespace {
+
+driver::source_loc location_of(const driver::source_loc* loc) {
+  return loc ? *loc : driver::source_loc{};
+}
+
+}  // namespace
+
+uint32_t var_name_hash_primary(const void* record) {
+  const var_record* var = static_cast<const var_record*>(record);
+  return core::string_hash_primary_n(var->name, var->name_length);
+}
+
+uint32_t var_name_hash_step(const void* record) {
+  const var_record* var = static_cast<const var_record*>(record);
+  return core::string_hash_step_n(var->name, var->name_length);
+}
+
+int var_name_compare(const void* key, const void* record) {
+  const var_record* a = static_cast<const var_record*>(key);
+  const var_record* b = static_cast<const var_record*>(record);
+  if (a->name_length != b->name_length) return a->name_length < b->name_length ? -1 : 1;
+  return std::memcmp(a->name, b->name, a->name_length);
+}
+
+void init_var_set(var_set* set, unsigned size) {
+  core::ht_setup(&set->table, size, var_name_hash_primary, var_name_hash_step, var_name_compare);
+}
+
+var_set* new_var_set(unsigned size) {
+  var_set* set = new (core::alloc_or_die(sizeof(var_set))) var_set{};
+  init_var_set(set, size);
+  return set;
+}
+
+void free_var_record(var_record* record) {
+  std::free(record->name);
+  std::free(record->value);
+  std::free(record);
+}
+
+void release_var_set(var_set* set) {
+  core::ht_visit(&set->table, [](void* item) { free_var_record(static_cast<var_record*>(item)); });
+  core::ht_release(&set->table, false);
+}
+
+void init_variables() {
+  init_var_set(&global_set, global_set_size);
+  global_link = chain_link{nullptr, &global_set, false};
+  current_scope = &global_link;
+}
+
+void reset_variables_for_tests() {
+  // Scopes a test left pushed or current are dropped unreleased.
+  if (global_set.table.slots) release_var_set(&global_set);
+  init_variables();
+  reset_pattern_assignments();
+  export_all = false;
+  std::free(env_shell_record.name);
+  std::free(env_shell_record.value);
+  env_shell_record = var_record{};
+  recipe_prefix = '\t';
+  variable_list_count = UINT32_MAX;
+}
+
+var_origin effective_origin(var_origin origin) {
+  return driver::opt_env_overrides && origin == origin_environment ? origin_env_override : origin;
+}
+
+bool is_env_name(const char* name, size_t length) {
+  if (length == 0 || !(core::is_alpha(name[0]) || name[0] == '_')) return false;
+  for (size_t i = 1; i < length; ++i) {
+    if (!(core::is_alnum(name[i]) || name[i] == '_')) return false;
+  }
+  return true;
+}
+
+var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
+                       bool recursive, var_set* set, const driver::source_loc* loc) {
+  if (!set) set = &global_set;
+  origin = effective_origin(origin);
+  var_record key = lookup_key(name, length);
+  void** slot = core::ht_probe(&set->table, &key);
+  if (!core::ht_slot_empty(slot)) {
+    var_record* var = static_cast<var_record*>(*slot);
+    // Environment variables are imported before -e is decoded, so the stored
+    // origin is brought up to date here, where it is compared.
+    var->origin = effective_origin(var->origin);
+    if (origin < var->origin) return var;
+    char* copy = core::strdup_or_die(value);
+    pin_scanned_texts();
+    std::free(var->value);
+    var->value = copy;
+    var->defined_at = location_of(loc);
+    var->origin = origin;
+    var->recursive = recursive;
+    return var;
+  }
+  var_record* var = new (core::alloc_or_die(sizeof(var_record))) var_record{};
+  var->name = core::strndup_or_die(name, length);
+  var->value = core::strdup_or_die(value);
+  var->defined_at = location_of(loc);
+  var->name_length = length;
+  var->recursive = recursive;
+  var->env_name_ok = is_env_name(name, length);
+  var->origin = origin;
+  core::ht_put_at(&set->table, var, slot);
+  return var;
+}
+
+void undefine_var(const char* name, size_t length, var_origin origin, var_set* set) {
+  if (!set) set = &global_set;
+  var_record key = lookup_key(name, length);
+  void** slot = core::ht_probe(&set->table, &key);
+  if (core::ht_slot_empty(slot)) return;
+  var_record* var = static_cast<var_record*>(*slot);
+  if (effective_origin(origin) < effective_origin(var->origin)) return;
+  core::ht_take_at(&set->table, slot);
+  // A variable undefined from inside its own expansion (through eval) is
+  // still referenced by that expansion, which clears its flag on the way out.
+  if (var->in_expansion) return;
+  pin_scanned_texts();
+  free_var_record(var);
+}
+
+var_record* lookup_var_in_set(const char* name, size_t length, var_set* set) {
+  var_record key = lookup_key(name, length);
+  return static_cast<var_record*>(core::ht_lookup(&set->table, &key));
+}
+
+}  // namespace vars

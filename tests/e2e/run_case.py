@@ -1,0 +1,603 @@
+#!/usr/bin/env python3
+"""Run one end-to-end case file against the real qormake.
+
+The case format is described in README.md beside this file.  Exit status:
+0 when every check passes, 1 when a check or a set-up step fails, 2 when the
+case file or the command line is malformed.
+"""
+
+import argparse
+import difflib
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+DEFAULT_TIMEOUT = 60.0
+NOEOL = "noeol"
+STREAMS = ("stdout", "stderr")
+CHECK_MODES = ("exact", "unordered", "regex", "any")
+
+# name: (takes a body, argument style, minimum and maximum argument count).
+# "words" arguments are split like a shell would; "raw" is the rest of the line.
+DIRECTIVES = {
+    "file": (True, "words", 1, 1),
+    "makefile": (True, "words", 0, 0),
+    "dir": (False, "words", 1, None),
+    "remove": (False, "words", 1, None),
+    "mtime": (False, "words", 2, 2),
+    "chmod": (False, "words", 2, 2),
+    "symlink": (False, "words", 2, 2),
+    "env": (False, "raw", 1, 1),
+    "unsetenv": (False, "words", 1, None),
+    "argv0": (False, "raw", 0, 1),
+    "stdin": (True, "words", 0, 0),
+    "run": (False, "words", 0, None),
+    "status": (False, "words", 1, 1),
+    "exists": (False, "words", 1, None),
+    "absent": (False, "words", 1, None),
+    "empty": (False, "words", 1, None),
+    "content": (True, "words", 1, 1),
+}
+for _stream in STREAMS:
+    DIRECTIVES[_stream] = (True, "words", 0, 0)
+    DIRECTIVES[_stream + "-unordered"] = (True, "words", 0, 0)
+    DIRECTIVES[_stream + "-regex"] = (True, "words", 0, 0)
+    DIRECTIVES[_stream + "-any"] = (False, "words", 0, 0)
+
+SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
+         "env", "unsetenv", "argv0", "stdin"}
+PLACEHOLDER = re.compile(r"\{(prog|dir|exe|tmp)\}")
+
+
+class CaseError(Exception):
+    """A malformed case file or command line (exit status 2)."""
+
+
+class Step:
+    """One directive with its line number, arguments and body."""
+
+    def __init__(self, line, name, args, body=None):
+        self.line = line
+        self.name = name
+        self.args = args
+        self.body = body
+        self.noeol = False
+
+
+def split_words(text):
+    """Split text like a POSIX shell: single and double quotes, backslashes,
+    and '#' at the start of a word begins a comment.  No expansion."""
+    words, cur, in_word, i, n = [], [], False, 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in " \t":
+            if in_word:
+                words.append("".join(cur))
+                cur, in_word = [], False
+            i += 1
+        elif c == "#" and not in_word:
+            break
+        elif c == "\\":
+            if i + 1 >= n:
+                raise CaseError("backslash at the end of the line")
+            cur.append(text[i + 1])
+            in_word, i = True, i + 2
+        elif c == "'":
+            end = text.find("'", i + 1)
+            if end < 0:
+                raise CaseError("unterminated single quote")
+            cur.append(text[i + 1:end])
+            in_word, i = True, end + 1
+        elif c == '"':
+            in_word, i = True, i + 1
+            while True:
+                if i >= n:
+                    raise CaseError("unterminated double quote")
+                c = text[i]
+                if c == '"':
+                    i += 1
+                    break
+                if c == "\\" and i + 1 < n and text[i + 1] in '$`"\\':
+                    cur.append(text[i + 1])
+                    i += 2
+                    continue
+                cur.append(c)
+                i += 1
+        else:
+            cur.append(c)
+            in_word, i = True, i + 1
+    if in_word:
+        words.append("".join(cur))
+    return words
+
+
+def parse_directive(line_no, text):
+    """Parse the text after '=== ' into a Step without its body."""
+    name, _, rest = text.partition(" ")
+    if name not in DIRECTIVES:
+        raise CaseError(f"line {line_no}: unknown directive '=== {name}'")
+    has_body, style, lo, hi = DIRECTIVES[name]
+    if style == "raw":
+        args = [rest] if rest else []
+    else:
+        try:
+            args = split_words(rest)
+        except CaseError as err:
+            raise CaseError(f"line {line_no}: {err}") from None
+    step = Step(line_no, name, args)
+    if has_body and len(args) == lo + 1 and args[-1] == NOEOL:
+        step.noeol = True
+        args.pop()
+    if len(args) < lo or (hi is not None and len(args) > hi):
+        want = str(lo) if hi == lo else f"{lo} or more" if hi is None else f"{lo} to {hi}"
+        raise CaseError(f"line {line_no}: '=== {name}' takes {want} argument(s), got {len(args)}")
+    if name == "env" and ("=" not in args[0] or args[0].startswith("=")):
+        raise CaseError(f"line {line_no}: '=== env' wants NAME=VALUE")
+    if name == "status" and not re.fullmatch(r"-?\d+", args[0]):
+        raise CaseError(f"line {line_no}: '=== status' wants a number, got '{args[0]}'")
+    if name == "mtime":
+        try:
+            float(args[1])
+        except ValueError:
+            raise CaseError(f"line {line_no}: '=== mtime' wants seconds, got '{args[1]}'") from None
+    if name == "chmod" and not re.fullmatch(r"[0-7]{3,4}", args[1]):
+        raise CaseError(f"line {line_no}: '=== chmod' wants an octal mode, got '{args[1]}'")
+    return step
+
+
+def finish_body(step, lines):
+    if not lines:
+        step.body = ""
+    else:
+        step.body = "\n".join(lines) + ("" if step.noeol else "\n")
+    if step.name.endswith("-regex"):
+        for i, pattern in enumerate(body_lines(step.body)):
+            try:
+                re.compile(PLACEHOLDER.sub("x", pattern))
+            except re.error as err:
+                raise CaseError(f"line {step.line + 1 + i}: bad regular expression: {err}") from None
+
+
+def parse_case(text):
+    """Return the list of Steps of a case file, or raise CaseError."""
+    steps, body, current = [], None, None
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for line_no, line in enumerate(lines, 1):
+        if line.startswith("=== "):
+            if current is not None and body is not None:
+                finish_body(current, body)
+            current = parse_directive(line_no, line[4:])
+            body = [] if DIRECTIVES[current.name][0] else None
+            steps.append(current)
+        elif body is not None:
+            body.append(line)
+        elif line.strip() == "" or line.lstrip().startswith("#"):
+            continue
+        elif current is None:
+            raise CaseError(f"line {line_no}: text before the first directive "
+                            "(a description line starts with '#')")
+        else:
+            raise CaseError(f"line {line_no}: '=== {current.name}' takes no body "
+                            "(only blank lines and '#' comments may follow it)")
+    if current is not None and body is not None:
+        finish_body(current, body)
+    check_structure(steps)
+    return steps
+
+
+def check_structure(steps):
+    """Every check follows a run; no run has two checks of one kind."""
+    if not any(s.name == "run" for s in steps):
+        raise CaseError("the case has no '=== run'")
+    seen = None
+    for s in steps:
+        if s.name == "run":
+            seen = {}
+        elif s.name in SETUP:
+            continue
+        elif seen is None:
+            raise CaseError(f"line {s.line}: '=== {s.name}' comes before the first '=== run'")
+        else:
+            key = s.name.split("-")[0]
+            if key not in STREAMS and key != "status":
+                continue
+            if key in seen:
+                raise CaseError(f"line {s.line}: a second {key} check for the run "
+                                f"(the first is on line {seen[key]})")
+            seen[key] = s.line
+
+
+def body_lines(text):
+    """The lines of a text without their newlines."""
+    if text == "":
+        return []
+    lines = text.split("\n")
+    if text.endswith("\n"):
+        lines.pop()
+    return lines
+
+
+def diff_lines(text):
+    lines = body_lines(text)
+    if text and not text.endswith("\n"):
+        lines.append("\\ no newline at the end")
+    return lines
+
+
+def show(text, indent="    "):
+    if text == "":
+        return indent + "(empty)\n"
+    return "".join(indent + line + "\n" for line in diff_lines(text))
+
+
+def unified(expected, actual, label=""):
+    diff = difflib.unified_diff(diff_lines(expected), diff_lines(actual),
+                                "expected" + label, "actual" + label, lineterm="", n=3)
+    out = "".join("    " + line + "\n" for line in diff)
+    if expected.split() == actual.split():
+        out += "    note: the texts differ only in white space:\n"
+        out += "".join(f"      expected {e!r}\n      actual   {a!r}\n"
+                       for e, a in zip(body_lines(expected), body_lines(actual)) if e != a)
+    elif expected.endswith("\n\n"):
+        out += ("    note: the expected text ends with an empty line; blank lines before "
+                "the next directive belong to the body\n")
+    return out
+
+
+def compare(mode, expected, actual):
+    """Return None when actual satisfies the check, else a readable report."""
+    if mode == "exact":
+        return None if expected == actual else unified(expected, actual)
+    exp_eol = expected == "" or expected.endswith("\n")
+    act_eol = actual == "" or actual.endswith("\n")
+    eol_note = "" if exp_eol == act_eol else \
+        "    the final newline differs\n"
+    if mode == "unordered":
+        exp_sorted, act_sorted = sorted(body_lines(expected)), sorted(body_lines(actual))
+        if exp_sorted == act_sorted and not eol_note:
+            return None
+        return unified("".join(l + "\n" for l in exp_sorted),
+                       "".join(l + "\n" for l in act_sorted), " (lines sorted)") + eol_note
+    patterns, lines = body_lines(expected), body_lines(actual)
+    report = []
+    if len(patterns) != len(lines):
+        report.append(f"    expected {len(patterns)} line(s), got {len(lines)}\n")
+    for i, (pattern, line) in enumerate(zip(patterns, lines), 1):
+        if not re.fullmatch(pattern, line):
+            report.append(f"    line {i}: {line!r}\n      does not match {pattern!r}\n")
+    if not report and not eol_note:
+        return None
+    return "".join(report) + eol_note + "    actual text:\n" + show(actual, "      ")
+
+
+def describe_status(code):
+    if code is None:
+        return "none (timed out)"
+    if code < 0:
+        try:
+            return f"killed by signal {-code} ({signal.Signals(-code).name})"
+        except ValueError:
+            return f"killed by signal {-code}"
+    return str(code)
+
+
+class Runner:
+    """Executes the steps of one case in a fresh temporary directory."""
+
+    def __init__(self, opts):
+        self.program = os.path.abspath(opts.program)
+        self.launcher = shlex.split(opts.launcher) if opts.launcher else []
+        self.timeout = opts.timeout
+        self.root = os.path.realpath(tempfile.mkdtemp(prefix="qormake-e2e-"))
+        self.work = os.path.join(self.root, "work")
+        self.tmp = os.path.join(self.root, "tmp")
+        self.io = os.path.join(self.root, "io")
+        for d in (self.work, self.tmp, self.io):
+            os.mkdir(d)
+        name = os.path.basename(self.program)
+        if name.lower().endswith(".exe"):
+            name = name[:-4]
+        self.values = {"prog": name, "dir": self.work, "exe": self.program, "tmp": self.tmp}
+        self.env = self.base_env(opts.pass_env)
+        self.argv0 = None
+        self.stdin = ""
+        self.runs = 0
+
+    def base_env(self, pass_env):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/local/bin:/usr/bin:/bin"),
+            "HOME": self.work,
+            "LC_ALL": "C",
+            "TMPDIR": self.tmp,
+        }
+        names = list(pass_env)
+        if self.launcher:
+            # Wine keeps its prefix under the real home; a new one per case would be slow.
+            names += [n for n in os.environ if n.startswith("WINE")]
+            if "WINEPREFIX" not in os.environ and "HOME" in os.environ:
+                env["WINEPREFIX"] = os.path.join(os.environ["HOME"], ".wine")
+            env.setdefault("WINEDEBUG", "-all")
+        for n in names:
+            if n in os.environ:
+                env[n] = os.environ[n]
+        return env
+
+    def subst(self, text, escape=False):
+        return PLACEHOLDER.sub(
+            lambda m: re.escape(self.values[m.group(1)]) if escape else self.values[m.group(1)],
+            text)
+
+    def path(self, name):
+        return os.path.join(self.work, self.subst(name))
+
+    # Set-up steps; each returns None or a failure message.
+
+    def setup(self, s):
+        handler = getattr(self, "do_" + s.name)
+        try:
+            return handler(s)
+        except OSError as err:
+            return f"line {s.line}: '=== {s.name}' failed: {err}"
+
+    def do_file(self, s):
+        target = self.path(s.args[0] if s.name == "file" else "Makefile")
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(s.body.encode("utf-8", "surrogateescape"))
+
+    do_makefile = do_file
+
+    def do_dir(self, s):
+        for a in s.args:
+            os.makedirs(self.path(a), exist_ok=True)
+
+    def do_remove(self, s):
+        for a in s.args:
+            p = self.path(a)
+            if os.path.isdir(p) and not os.path.islink(p):
+                shutil.rmtree(p)
+            else:
+                os.unlink(p)
+
+    def do_mtime(self, s):
+        when = time.time() + float(s.args[1])
+        os.utime(self.path(s.args[0]), (when, when))
+
+    def do_chmod(self, s):
+        os.chmod(self.path(s.args[0]), int(s.args[1], 8))
+
+    def do_symlink(self, s):
+        link = self.path(s.args[0])
+        os.makedirs(os.path.dirname(link), exist_ok=True)
+        os.symlink(self.subst(s.args[1]), link)
+
+    def do_env(self, s):
+        name, _, value = s.args[0].partition("=")
+        self.env[name] = self.subst(value)
+
+    def do_unsetenv(self, s):
+        for a in s.args:
+            self.env.pop(a, None)
+
+    def do_argv0(self, s):
+        self.argv0 = self.subst(s.args[0]) if s.args else ""
+
+    def do_stdin(self, s):
+        self.stdin = s.body
+
+    # Runs and checks.
+
+    def command(self, args):
+        """Return (argv, executable) for one run."""
+        if self.argv0 is None:
+            return self.launcher + [self.program] + args, None
+        if not self.launcher:
+            return [self.argv0] + args, self.program
+        # A launcher takes the program path as its argument: name a link after argv0.
+        link_dir = os.path.join(self.io, "argv0")
+        os.makedirs(link_dir, exist_ok=True)
+        link = os.path.join(link_dir, os.path.basename(self.argv0))
+        if not os.path.lexists(link):
+            os.symlink(self.program, link)
+        return self.launcher + [link] + args, None
+
+    def run(self, s):
+        """Run the program once; return a dict with status, stdout, stderr, argv."""
+        self.runs += 1
+        args = [self.subst(a) for a in s.args]
+        argv, executable = self.command(args)
+        base = os.path.join(self.io, f"run{self.runs}")
+        with open(base + ".in", "wb") as f:
+            f.write(self.stdin.encode("utf-8", "surrogateescape"))
+        self.stdin = ""
+        timed_out = False
+        with open(base + ".in", "rb") as fin, open(base + ".out", "wb") as fout, \
+                open(base + ".err", "wb") as ferr:
+            sys.stdout.flush()
+            try:
+                proc = subprocess.Popen(argv, executable=executable, cwd=self.work, env=self.env,
+                                        stdin=fin, stdout=fout, stderr=ferr,
+                                        start_new_session=True)
+            except OSError as err:
+                raise CaseError(f"cannot start {argv[0]}: {err}") from None
+            try:
+                status = proc.wait(timeout=self.timeout)
+            except subprocess.TimeoutExpired:
+                timed_out, status = True, None
+            # Kill what is left of the run: the program on a timeout, stray
+            # background children always (a launcher's own daemons are spared).
+            if timed_out or not self.launcher:
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except (ProcessLookupError, PermissionError):
+                    pass
+            if timed_out:
+                proc.wait()
+
+        def read(path):
+            with open(path, "rb") as f:
+                return f.read().decode("utf-8", "surrogateescape")
+
+        return {"status": status, "timed_out": timed_out, "argv": argv, "line": s.line,
+                "stdout": read(base + ".out"), "stderr": read(base + ".err")}
+
+    def file_check(self, s):
+        """Return a list of failure reports for one file check."""
+        problems = []
+        for a in s.args:
+            p = self.path(a)
+            if s.name == "exists" and not os.path.lexists(p):
+                problems.append(f"line {s.line}: '{a}' should exist but does not\n")
+            elif s.name == "absent" and os.path.lexists(p):
+                problems.append(f"line {s.line}: '{a}' should be absent but exists\n")
+            elif s.name == "empty":
+                if not os.path.isdir(p):
+                    problems.append(f"line {s.line}: '{a}' should be an empty directory "
+                                    "but is not a directory\n")
+                elif os.listdir(p):
+                    problems.append(f"line {s.line}: '{a}' should be empty but holds: "
+                                    + " ".join(sorted(os.listdir(p))) + "\n")
+            elif s.name == "content":
+                try:
+                    with open(p, "rb") as f:
+                        actual = f.read().decode("utf-8", "surrogateescape")
+                except OSError as err:
+                    problems.append(f"line {s.line}: cannot read '{a}': {err.strerror}\n")
+                    continue
+                report = compare("exact", self.subst(s.body), actual)
+                if report:
+                    problems.append(f"line {s.line}: content of '{a}' differs:\n{report}")
+        return problems
+
+    def judge(self, result, checks, problems):
+        """Judge one run against its status and stream checks; return the full report or None."""
+        report = []
+        if result["timed_out"]:
+            report.append(f"timed out after {self.timeout:g} s; killed\n")
+        status_step = checks.get("status")
+        want = int(status_step.args[0]) if status_step else 0
+        if not result["timed_out"] and result["status"] != want:
+            where = f"line {status_step.line}: " if status_step else "(no '=== status': 0) "
+            report.append(f"{where}exit status: expected {want}, got "
+                          f"{describe_status(result['status'])}\n")
+        shown = set()
+        for stream in STREAMS:
+            step = checks.get(stream)
+            mode = "exact" if step is None else \
+                step.name.split("-", 1)[1] if "-" in step.name else "exact"
+            if mode == "any":
+                continue
+            expected = "" if step is None else self.subst(step.body, escape=(mode == "regex"))
+            diff = compare(mode, expected, result[stream])
+            if diff:
+                where = f"line {step.line}: " if step else f"(no '=== {stream}': empty) "
+                report.append(f"{where}{stream} ({mode}) differs:\n{diff}")
+                shown.add(stream)
+        report += problems
+        if not report:
+            return None
+        text = f"run {self.runs} (line {result['line']}): {shlex.join(result['argv'])}\n"
+        text += f"  in {self.work}\n"
+        text += "".join("  " + r if not r.startswith(" ") else r for r in report)
+        for stream in STREAMS:
+            if stream not in shown and result[stream]:
+                text += f"  {stream} was:\n" + show(result[stream])
+        return text
+
+    def execute(self, steps):
+        """Run every step; return None when the case passes, else the failure report."""
+        result, checks, problems = None, {}, []
+        for s in steps:
+            if s.name == "run" or s.name in SETUP:
+                if result is not None and s.name == "run":
+                    failure = self.judge(result, checks, problems)
+                    if failure:
+                        return failure
+                    result, checks, problems = None, {}, []
+                if s.name == "run":
+                    result = self.run(s)
+                    continue
+                failure = self.setup(s)
+                if failure:
+                    if result is not None:
+                        return (self.judge(result, checks, problems) or "") + failure + "\n"
+                    return failure + "\n"
+            elif s.name in ("exists", "absent", "empty", "content"):
+                problems += self.file_check(s)
+            elif s.name == "status":
+                checks["status"] = s
+            else:
+                checks[s.name.split("-")[0]] = s
+        return self.judge(result, checks, problems)
+
+
+def remove_tree(root):
+    """Remove the case's directory, even where a case took the write bits away."""
+    def retry(func, path, _info):
+        try:
+            os.chmod(os.path.dirname(path), 0o700)
+            os.chmod(path, 0o700)
+            func(path)
+        except OSError:
+            pass
+    if sys.version_info >= (3, 12):
+        shutil.rmtree(root, onexc=retry)
+    else:
+        shutil.rmtree(root, onerror=retry)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Run one end-to-end case against qormake.")
+    parser.add_argument("--program", required=True, help="path of the qormake program")
+    parser.add_argument("--launcher", default="",
+                        help="command put before the program (split like a shell would)")
+    parser.add_argument("--timeout", type=float, default=DEFAULT_TIMEOUT,
+                        help="seconds before a run is killed (default 60)")
+    parser.add_argument("--pass-env", action="append", default=[], metavar="NAME",
+                        help="copy NAME from this environment into every run (repeatable)")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
+    parser.add_argument("case", help="the .case file")
+    opts = parser.parse_args(argv)
+
+    try:
+        with open(opts.case, "rb") as f:
+            text = f.read().decode("utf-8", "surrogateescape")
+    except OSError as err:
+        print(f"ERROR {opts.case}: cannot read: {err.strerror}")
+        return 2
+    try:
+        steps = parse_case(text)
+    except CaseError as err:
+        print(f"ERROR {opts.case}: malformed case: {err}")
+        return 2
+    if not os.access(opts.program, os.X_OK):
+        print(f"ERROR {opts.case}: the program '{opts.program}' is missing or not executable")
+        return 2
+
+    runner = Runner(opts)
+    try:
+        failure = runner.execute(steps)
+    except CaseError as err:
+        failure = f"{err}\n"
+    finally:
+        if opts.keep:
+            print(f"kept {runner.root}")
+        else:
+            remove_tree(runner.root)
+    if failure:
+        print(f"FAIL {opts.case}\n{failure}", end="")
+        return 1
+    print(f"PASS {opts.case} ({runner.runs} run{'s' if runner.runs != 1 else ''})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Self-check of run_case.py: cases run against a fake program are judged right.
+
+The fake program is a shell script that evaluates its first argument, so a
+case says what the "program" does: `=== run 'echo hi; exit 3'`.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_case.py")
+
+
+class RunCaseTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="run-case-selftest-")
+        self.dir = self.scratch.name
+        self.fake = os.path.join(self.dir, "fakeprog")
+        with open(self.fake, "w") as f:
+            f.write('#!/bin/sh\neval "$1"\n')
+        os.chmod(self.fake, 0o755)
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def runner(self, case, *options, program=None, env=None):
+        """Run the runner on a case text; return (exit status, output)."""
+        path = os.path.join(self.dir, "t.case")
+        with open(path, "w") as f:
+            f.write(textwrap.dedent(case).lstrip("\n"))
+        argv = [sys.executable, RUNNER, "--program", program or self.fake, *options, path]
+        proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              env=env, text=True, timeout=60)
+        return proc.returncode, proc.stdout
+
+    def passes(self, case, *options, **kw):
+        status, out = self.runner(case, *options, **kw)
+        self.assertEqual(0, status, out)
+        self.assertIn("PASS", out)
+
+    def fails(self, case, *needles, **kw):
+        status, out = self.runner(case, **kw)
+        self.assertEqual(1, status, out)
+        self.assertIn("FAIL", out)
+        for needle in needles:
+            self.assertIn(needle, out)
+        return out
+
+    def malformed(self, case, needle):
+        status, out = self.runner(case)
+        self.assertEqual(2, status, out)
+        self.assertIn(needle, out)
+
+    def test_exact_output(self):
+        self.passes("""
+            # a description
+            === run 'echo hello; echo oops >&2'
+            === stdout
+            hello
+            === stderr
+            oops
+            """)
+        out = self.fails("""
+            === run 'echo hello'
+            === stdout
+            hellO
+            """, "-hellO", "+hello", "stdout (exact) differs")
+        self.assertIn("run 1 (line 1)", out)
+
+    def test_absent_stream_check_means_empty(self):
+        self.fails("=== run 'echo stray'\n", "(no '=== stdout': empty)", "+stray")
+        self.passes("=== run 'echo stray'\n=== stdout-any\n")
+
+    def test_final_newline(self):
+        self.passes("=== run 'printf hi'\n=== stdout noeol\nhi\n")
+        self.fails("=== run 'printf hi'\n=== stdout\nhi\n", "no newline at the end")
+
+    def test_unordered(self):
+        case = "=== run 'printf \"b\\na\\n\"'\n=== stdout%s\na\nb\n"
+        self.passes(case % "-unordered")
+        self.fails(case % "", "stdout (exact) differs")
+        self.fails(case.replace("a\nb\n", "a\nc\n") % "-unordered", "(lines sorted)")
+
+    def test_regex(self):
+        case = "=== run 'echo abc123; echo {dir}/x'\n=== stdout-regex\n%s\n{dir}/x\n"
+        self.passes(case % "abc[0-9]+")
+        self.fails(case % "abc", "does not match")
+        self.fails(case % "abc[0-9]+\nextra", "expected 3 line(s), got 2")
+        self.malformed(case % "abc(", "bad regular expression")
+
+    def test_status(self):
+        self.passes("=== run 'exit 3'\n=== status 3\n")
+        self.fails("=== run 'exit 3'\n=== status 0\n", "expected 0, got 3")
+        self.fails("=== run 'exit 3'\n", "(no '=== status': 0)")
+        self.fails("=== run 'kill -TERM $$'\n", "killed by signal 15 (SIGTERM)")
+
+    def test_files_and_mtimes(self):
+        self.passes("""
+            === file sub/dir/a.c
+            int a;
+            === file old
+            === mtime sub/dir/a.c -10
+            === mtime old -20
+            === dir empty
+            === run 'cat sub/dir/a.c; [ sub/dir/a.c -nt old ] && echo newer; touch made; rm old'
+            === stdout
+            int a;
+            newer
+            === exists made sub/dir empty
+            === absent old
+            === empty empty
+            === content sub/dir/a.c
+            int a;
+            """)
+        self.fails("=== run 'touch made'\n=== absent made\n", "'made' should be absent")
+        self.fails("=== run true\n=== exists nothing\n", "'nothing' should exist")
+        self.fails("=== file f\nx\n=== run true\n=== content f\ny\n",
+                   "content of 'f' differs", "-y", "+x")
+        self.fails("=== run true\n=== mtime missing -5\n", "'=== mtime' failed")
+
+    def test_several_runs(self):
+        self.passes("""
+            === run 'echo one > f'
+            === makefile
+            all:
+            === run 'cat f Makefile'
+            === stdout
+            one
+            all:
+            """)
+        out = self.fails("""
+            === run true
+            === run 'echo two'
+            === stdout
+            three
+            """, "run 2 (line 2)")
+        self.assertNotIn("run 1", out)
+
+    def test_clean_environment_and_placeholders(self):
+        env = dict(os.environ, MAKEFLAGS="-k", MAKELEVEL="3", QORMAKEFLAGS="x", KEEP="me")
+        self.passes("""
+            === env EXTRA=a {prog} b
+            === run 'echo "$MAKEFLAGS|$MAKELEVEL|$QORMAKEFLAGS|$KEEP|$LC_ALL|$EXTRA"; pwd; echo $HOME; echo $TMPDIR'
+            === stdout
+            ||||C|a fakeprog b
+            {dir}
+            {dir}
+            {tmp}
+            === empty {tmp}
+            === unsetenv EXTRA
+            === run 'echo "[$EXTRA]" {exe}'
+            === stdout
+            [] {exe}
+            """, env=env)
+        self.passes("=== run 'echo $KEEP'\n=== stdout\nme\n", "--pass-env", "KEEP", env=env)
+
+    def test_stdin_feeds_only_the_next_run(self):
+        self.passes("""
+            === stdin
+            fed
+            === run cat
+            === stdout
+            fed
+            === run cat
+            """)
+
+    def test_argument_splitting(self):
+        self.passes("""
+            === run 'shift; printf "<%s>\\n" "$@"' a 'b c' "d\\"e" f#g \\# # a comment
+            === stdout
+            <a>
+            <b c>
+            <d"e>
+            <f#g>
+            <#>
+            """)
+
+    def test_argv0(self):
+        self.passes("=== argv0 other-name\n=== run -c 'echo $0'\n=== stdout\nother-name\n",
+                    program="/bin/sh")
+        self.passes("=== argv0\n=== run -c 'echo \"[$0]\"'\n=== stdout\n[]\n", program="/bin/sh")
+
+    def test_launcher(self):
+        self.passes("=== run 'echo via'\n=== stdout\nvia\n", "--launcher=/bin/sh")
+        self.passes("=== run 'echo none'\n=== stdout\nnone\n", "--launcher=")
+
+    def test_timeout(self):
+        status, out = self.runner("=== run 'sleep 30'\n", "--timeout", "1")
+        self.assertEqual(1, status, out)
+        self.assertIn("timed out after 1 s", out)
+
+    def test_keep(self):
+        status, out = self.runner("=== run true\n", "--keep")
+        self.assertEqual(0, status, out)
+        kept = out.split("kept ", 1)[1].split()[0]
+        self.assertTrue(os.path.isdir(os.path.join(kept, "work")))
+        subprocess.run(["rm", "-rf", kept], check=True)
+
+    def test_malformed_cases(self):
+        self.malformed("=== frobnicate\n=== run\n", "line 1: unknown directive")
+        self.malformed("hello\n=== run\n", "line 1: text before the first directive")
+        self.malformed("=== run\nstray\n", "line 2: '=== run' takes no body")
+        self.malformed("=== stdout\nx\n=== run\n", "comes before the first '=== run'")
+        self.malformed("=== run\n=== status x\n", "wants a number")
+        self.malformed("=== run\n=== status 1\n=== status 2\n", "a second status check")
+        self.malformed("=== run 'oops\n", "unterminated single quote")
+        self.malformed("=== makefile\nall:\n", "has no '=== run'")
+        self.malformed("=== mtime a\n=== run\n", "takes 2 argument(s), got 1")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,62 @@
+// A fresh variable table, file table and switch state for each options test,
+// and helpers to decode an argument list and read a variable's value.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/char_class.h"
+#include "core/string_cache.h"
+#include "driver/options.h"
+#include "graph/file_table.h"
+#include "vars/expand.h"
+#include "vars/variables.h"
+
+namespace driver {
+
+class OptionsFixture : public testing::Test {
+ protected:
+  void SetUp() override { fresh_state(); }
+  // Leaves nothing a test made behind for the next suite (or the leak checker).
+  void TearDown() override { fresh_state(); }
+
+  static void fresh_state() {
+    core::build_char_class_map();
+    core::init_string_cache();
+    core::reset_string_cache_for_tests();
+    vars::reset_variables_for_tests();
+    vars::reset_expansion_for_tests();
+    if (graph::file_table.slots != nullptr) {
+      // Entries are made with new, which the table's own release cannot undo.
+      core::ht_visit(&graph::file_table, [](void* item) { delete static_cast<graph::file_node*>(item); });
+      core::ht_release(&graph::file_table, false);
+    }
+    graph::init_file_table();
+    reset_options_for_tests();
+  }
+
+  // decode_switches over `args` with a program-name slot in front.
+  static void decode(std::vector<const char*> args, bool from_environment = false) {
+    args.insert(args.begin(), from_environment ? nullptr : "qormake");
+    decode_switches(static_cast<int>(args.size()), args.data(), from_environment);
+  }
+  // The value of a global variable, or "<undefined>".
+  static std::string value_of(const char* name) {
+    const vars::var_record* var = vars::lookup_var(name, std::strlen(name));
+    return var != nullptr ? var->value : "<undefined>";
+  }
+  static void set_var(const char* name, const char* value) {
+    vars::define_var(name, std::strlen(name), value, vars::origin_file, false, nullptr, nullptr);
+  }
+  // The texts of a list, joined by "|".
+  static std::string joined(const text_list& list) {
+    std::string out;
+    for (unsigned i = 0; i < list.count; ++i) out += (i ? "|" : "") + std::string(list.items[i]);
+    return out;
+  }
+};
+
+}  // namespace driver

@@ -1,0 +1,53 @@
+// Shared start for the expansion tests: empty variables, a fresh buffer and
+// function table, no warnings, and helpers to define and expand.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/char_class.h"
+#include "core/string_cache.h"
+#include "driver/driver.h"
+#include "driver/options.h"
+#include "vars/expand.h"
+#include "vars/function_table.h"
+#include "vars/variables.h"
+
+namespace expand_test {
+
+class ExpandFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::build_char_class_map();
+    core::init_string_cache();
+    driver::self_name = "qormake";
+    driver::nesting_level = 0;
+    driver::opt_warn_undefined = 0;
+    vars::reset_variables_for_tests();
+    vars::reset_expansion_for_tests();
+    vars::init_function_table();
+  }
+  void TearDown() override {
+    driver::opt_warn_undefined = 0;
+    vars::reset_expansion_for_tests();
+  }
+
+  // A makefile variable (recursive unless `simple`), defined at `loc` when given.
+  static vars::var_record* set(const char* name, const char* value, bool simple = false,
+                               const driver::source_loc* loc = nullptr, vars::var_set* in = nullptr) {
+    return vars::define_var(name, std::strlen(name), value, vars::origin_file, !simple, in, loc);
+  }
+
+  // The expansion of `text` as an owned std::string.
+  static std::string expand(const char* text) {
+    char* result = vars::expand_alloc(text, nullptr);
+    std::string copy(result);
+    std::free(result);
+    return copy;
+  }
+};
+
+}  // namespace expand_test
