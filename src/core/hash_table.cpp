@@ -65,9 +65,14 @@ void ht_setup(hash_table* table, uint32_t requested, ht_hash_fn primary, ht_hash
 }
 
 void** ht_probe(hash_table* table, const void* key) {
+  ht_key_hashes hashes;
+  hashes.primary = table->primary_hash(key);
+  return ht_probe_hashed(table, key, &hashes);
+}
+
+void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes) {
   uint32_t mask = table->size - 1;
-  uint32_t index = table->primary_hash(key) & mask;
-  uint32_t step = 0;  // computed on the first move; odd, so every slot is reached
+  uint32_t index = hashes->primary & mask;
   void** first_deleted = nullptr;
   ++table->lookup_count;
   for (;;) {
@@ -81,8 +86,9 @@ void** ht_probe(hash_table* table, const void* key) {
     } else {
       ++table->collision_count;
     }
-    if (step == 0) step = table->step_hash(key) | 1;
-    index = (index + step) & mask;
+    // Computed on the first move only; odd, so every slot is reached.
+    if (hashes->step == 0) hashes->step = table->step_hash(key) | 1;
+    index = (index + hashes->step) & mask;
   }
 }
 

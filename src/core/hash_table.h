@@ -44,6 +44,16 @@ void ht_setup(hash_table* table, uint32_t requested, ht_hash_fn primary, ht_hash
 void** ht_probe(hash_table* table, const void* key);
 // The item with the key of `key`, or null.
 void* ht_lookup(hash_table* table, const void* key);
+
+// A key's hashes computed once and reused across several tables that share
+// the same hash functions (a scope chain looks one name up in many sets).
+struct ht_key_hashes {
+  uint32_t primary = 0;
+  uint32_t step = 0;  // 0 until first needed; then forced odd
+};
+// ht_probe with the primary hash given; the step hash is computed at most
+// once per `hashes` and kept there.
+void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes);
 // Stores `item`; returns the item of the same key it replaced, or null.
 void* ht_put(hash_table* table, void* item);
 // Stores `item` in `slot` (from ht_probe); returns the slot now holding it.

@@ -42,9 +42,13 @@ void merge_sets(var_set* to, var_set* from) {
 
 var_record* lookup_var(const char* name, size_t length) {
   var_record key = lookup_key(name, length);
+  // Every set uses the same name hashes, so the name is hashed once for the chain.
+  core::ht_key_hashes hashes;
+  hashes.primary = var_name_hash_primary(&key);
   bool inherited = false;  // an inherited scope was entered: private ones are hidden
   for (chain_link* link = current_scope; link; link = link->next) {
-    var_record* var = static_cast<var_record*>(core::ht_lookup(&link->set->table, &key));
+    void** slot = core::ht_probe_hashed(&link->set->table, &key, &hashes);
+    var_record* var = core::ht_slot_empty(slot) ? nullptr : static_cast<var_record*>(*slot);
     if (var && !(var->is_private && inherited)) {
       if (var->has_side_effect) refresh_variable_list(var);
       return var;
