@@ -32,7 +32,7 @@ void dump_data_base() {
   graph::print_dir_table();
   graph::print_pattern_rules();
   graph::file_table_print();
-  read::dump_search_paths();
+  reader::dump_search_paths();
   core::print_string_cache_stats("#");
   now = std::time(nullptr);
   std::printf("\n# Finished Make data base on %s\n", std::ctime(&now));

@@ -14,11 +14,11 @@
 namespace driver {
 
 void define_builtins() {
-  read::define_builtin_suffixes();
-  if (!opt_no_builtin_rules) read::install_builtin_suffix_rules();
+  reader::define_builtin_suffixes();
+  if (!opt_no_builtin_rules) reader::install_builtin_suffix_rules();
   vars::define_startup_vars();
   build_makeflags(false, false)->export_setting = vars::export_yes;
-  if (!opt_no_builtin_variables) read::define_builtin_vars();
+  if (!opt_no_builtin_variables) reader::define_builtin_vars();
 }
 
 void enter_default_goal() {
@@ -29,9 +29,9 @@ void enter_default_goal() {
 void complete_rules() {
   graph::finalize_graph();
   graph::convert_suffix_rules();
-  if (!opt_no_builtin_rules) read::install_builtin_pattern_rules();
+  if (!opt_no_builtin_rules) reader::install_builtin_pattern_rules();
   graph::count_rule_limits();
-  read::build_search_paths();
+  reader::build_search_paths();
 }
 
 void mark_old_files() {

@@ -57,7 +57,7 @@ void decode_everything(int argc, char** argv) {
   exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   apply_print_directory_defaults();
   if (opt_no_builtin_variables) opt_no_builtin_rules = 1;
-  read::setup_include_dirs(&opt_include_dirs);
+  reader::setup_include_dirs(&opt_include_dirs);
   refresh_directory_after_changes();
 }
 
@@ -67,7 +67,7 @@ void read_makefiles() {
   define_builtins();
   enter_default_goal();
   evaluate_eval_texts();
-  makefile_list = read::read_startup_makefiles(&opt_makefiles);
+  makefile_list = reader::read_startup_makefiles(&opt_makefiles);
   if (exec::shell_not_found) exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   redecode_after_reading();
   sync_driver_collection(true);

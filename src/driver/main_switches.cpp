@@ -98,7 +98,7 @@ void evaluate_eval_texts() {
   std::string flags;
   for (unsigned i = 0; i < opt_eval_texts.count; ++i) {
     char* copy = core::strdup_or_die(opt_eval_texts.items[i]);
-    read::eval_text(copy, nullptr);
+    reader::eval_text(copy, nullptr);
     std::free(copy);
     if (i > 0) flags += ' ';
     flags += "--eval=";
@@ -116,7 +116,7 @@ void redecode_after_reading() {
     if (suffixes != nullptr && suffixes->is_builtin) suffixes->prereqs = nullptr;
     define_plain("SUFFIXES", "", vars::origin_default, false);
   }
-  if (!variables_were_off && opt_no_builtin_variables) read::undefine_builtin_vars();
+  if (!variables_were_off && opt_no_builtin_variables) reader::undefine_builtin_vars();
 }
 
 // TODO: opening the parent's semaphore comes with the jobserver work; until

@@ -129,7 +129,7 @@ vars::var_record* build_makeflags(bool all, bool for_makefiles) {
   if (opt_eval_texts.count != 0) text += " $(-*-eval-flags-*-)";
   if (all && command_line_assignments != nullptr) {
     text += " -- ";
-    text += read::posix_mode ? "$(-*-command-variables-*-)" : "$(MAKEOVERRIDES)";
+    text += reader::posix_mode ? "$(-*-command-variables-*-)" : "$(MAKEOVERRIDES)";
   }
   const char* makeflags = text.c_str();
   if (!entries.empty()) ++makeflags;

@@ -64,7 +64,7 @@ const char* command_line_file(const char* text) {
   if (text[0] == '\0') msg_fatal(nullptr, 0, "empty string invalid as file name");
   char* expanded = nullptr;
   if (text[0] == '~') {
-    expanded = read::expand_tilde(text);
+    expanded = reader::expand_tilde(text);
     if (expanded != nullptr && expanded[0] != '\0') text = expanded;
   }
   // "./foo", ".//foo" and "././foo" all name foo; "./" alone stays "./".

@@ -1,5 +1,5 @@
-// The file table: creation, look-up with "./" normalisation, and entry of new
-// names (single- and double-colon).
+// The file table: creation, look-up with "./" normalisation, entry of new
+// names (single- and double-colon) and the recipe state of made files.
 #include "graph/file_table.h"
 
 #include <cstring>
@@ -13,6 +13,8 @@ namespace graph {
 
 core::hash_table file_table;
 file_node* default_rule_file = nullptr;
+bool graph_finalized = false;
+bool all_files_secondary = false;
 
 namespace {
 
@@ -33,6 +35,14 @@ int file_compare(const void* key, const void* item) {
 void init_file_table() {
   core::ht_setup(&file_table, 1000, file_hash_primary, file_hash_step, file_compare);
   default_rule_file = nullptr;
+  graph_finalized = false;
+  all_files_secondary = false;
+}
+
+void reset_file_table_for_tests() {
+  // Entries and their prerequisite lists are left behind: tests are short.
+  if (file_table.slots != nullptr) core::ht_release(&file_table, false);
+  init_file_table();
 }
 
 file_node* file_find(const char* name) {
@@ -71,6 +81,16 @@ file_node* file_add(const char* name) {
     core::ht_put_at(&file_table, entry, slot);
   }
   return entry;
+}
+
+file_node* follow_renames(file_node* file) {
+  while (file->merged_into != nullptr) file = file->merged_into;
+  return file;
+}
+
+void set_recipe_state(file_node* file, int state) {
+  file->command_state = state;
+  for (prereq* also = file->also_makes; also != nullptr; also = also->next) also->file->command_state = state;
 }
 
 }  // namespace graph

@@ -5,21 +5,12 @@
 #include <cstdint>
 
 #include "core/hash_table.h"
+#include "graph/timestamp.h"
 
 namespace vars { struct chain_link; }
 namespace exec { struct recipe; }
 
 namespace graph {
-
-// Seconds since the epoch plus 3, with three reserved values below.
-using timestamp = uint32_t;
-enum : timestamp {
-  ts_unknown = 0,   // not looked up yet
-  ts_absent = 1,    // the file does not exist
-  ts_very_old = 2,  // older than any real file (-o files)
-  ts_min = 3,
-  ts_max = 0xffffffffu,
-};
 
 enum : int { status_success = 0, status_none = 1, status_question = 2, status_failed = 3 };
 enum : int { state_not_started = 0, state_prereqs_running = 1, state_running = 2, state_finished = 3 };
@@ -81,12 +72,38 @@ struct file_node {
 extern core::hash_table file_table;
 // The entry of .DEFAULT, entered before the makefiles are read; null before.
 extern file_node* default_rule_file;
+// Set by finalize_graph; afterwards the reader accepts no new rule.
+extern bool graph_finalized;
+// Set by .SECONDARY without prerequisites: no intermediate file is deleted.
+extern bool all_files_secondary;
 
 // Creates the file table (1000 slots requested); called once at start-up.
 void init_file_table();
+// Empties the table and the globals above for a test's fresh start.
+void reset_file_table_for_tests();
 // The entry for `name` after normalising leading "./", or null.
 file_node* file_find(const char* name);
 // The entry for the interned `name` (new, or the existing single-colon one).
 file_node* file_add(const char* name);
+// The last entry reached by following merged_into from `file`.
+file_node* follow_renames(file_node* file);
+// Moves `file` (and its double-colon chain) to the interned `key`, merging it
+// into an entry already there; fatal for incompatible colon kinds.
+void file_rekey(file_node* file, const char* key);
+// file_rekey, then the name of every entry of the chain becomes the new key.
+void file_rename(file_node* file, const char* name);
+// Sets command_state of `file` and of every file it also makes.
+void set_recipe_state(file_node* file, int state);
+
+// --- prerequisite lists (file_table_prereqs.cpp) ---
+
+// Parses the prerequisite text (modified in place) into prereq entries; the
+// names after a "|" are order-only.  Null when there is no name.
+prereq* prereqs_split(char* text);
+// Applies `stem` (null: none) to static-pattern names and attaches a file to
+// every entry not awaiting second expansion; returns the possibly shorter list.
+prereq* prereqs_enter(prereq* list, const char* stem);
+// Frees one entry made by the name-list parser (and its private name).
+void prereq_free(prereq* entry);
 
 }  // namespace graph

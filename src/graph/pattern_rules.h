@@ -1,8 +1,42 @@
-// Pattern rules: suffix-rule conversion, the limits implicit search sizes by,
-// and their data-base print.
+// Pattern rules: the ordered list implicit search walks, the creation of a
+// rule with its replacement of an identical one, suffix-rule conversion, the
+// limits implicit search sizes by, and their data-base print.
 #pragma once
 
+#include <cstdint>
+
+namespace exec { struct recipe; }
+
 namespace graph {
+
+struct prereq;
+
+struct pattern_rule {
+  pattern_rule* next = nullptr;
+  const char** target_patterns = nullptr;  // interned, each with one %
+  uint32_t* pattern_lengths = nullptr;
+  const char** after_percent = nullptr;    // just past the % of each pattern
+  prereq* prereqs = nullptr;               // prerequisite patterns, not attached to files
+  exec::recipe* recipe = nullptr;          // shared, never freed with the rule
+  uint16_t pattern_count = 0;
+  uint8_t is_terminal = 0;                 // written with ::
+  uint8_t being_tried = 0;                 // in use by implicit search
+};
+
+// Head and tail of the list, in search order.
+extern pattern_rule* pattern_rules;
+extern pattern_rule* last_pattern_rule;
+
+// Puts `rule` at the end of the list; an identical rule already listed is
+// replaced (override) or wins, in which case `rule` is released.  Returns
+// true when `rule` was put into the list.
+bool add_pattern_rule(pattern_rule* rule, bool override_old);
+// Builds a rule over `count` interned target patterns whose % are at
+// `percents`, taking over `prereqs`, and adds it; true when it was added.
+bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
+                       bool terminal, prereq* prereqs, exec::recipe* recipe, bool override_old);
+// Empties the list for a test's fresh start (the rules are released).
+void reset_pattern_rules_for_tests();
 
 // Turns the suffix rules into pattern rules; after finalize_graph.
 void convert_suffix_rules();

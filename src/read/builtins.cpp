@@ -2,7 +2,7 @@
 // starts with no built-in suffixes, rules or variables.
 #include "read/builtins.h"
 
-namespace read {
+namespace reader {
 
 void define_builtin_suffixes() {}
 void install_builtin_suffix_rules() {}
@@ -10,4 +10,4 @@ void define_builtin_vars() {}
 void undefine_builtin_vars() {}
 void install_builtin_pattern_rules() {}
 
-}  // namespace read
+}  // namespace reader

@@ -1,7 +1,7 @@
 // The built-in suffixes, suffix rules, variables and pattern rules.
 #pragma once
 
-namespace read {
+namespace reader {
 
 // Enters .SUFFIXES with the default suffix list and defines SUFFIXES.
 void define_builtin_suffixes();
@@ -14,4 +14,4 @@ void undefine_builtin_vars();
 // Adds the built-in pattern rules.
 void install_builtin_pattern_rules();
 
-}  // namespace read
+}  // namespace reader

@@ -6,7 +6,7 @@
 
 namespace graph { struct prereq; }
 
-namespace read {
+namespace reader {
 
 struct line_source;
 
@@ -46,4 +46,4 @@ void handle_recipe_line(eval_state* state, const char* line);
 // logical line as read (modifiable), before continuation joining.
 void handle_rule_line(eval_state* state, char* line);
 
-}  // namespace read
+}  // namespace reader

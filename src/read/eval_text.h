@@ -3,9 +3,9 @@
 
 #include "driver/output.h"
 
-namespace read {
+namespace reader {
 
 // Reads `text` (modified in place) as makefile lines at `loc` (null: none).
 void eval_text(char* text, const driver::source_loc* loc);
 
-}  // namespace read
+}  // namespace reader

@@ -2,10 +2,10 @@
 // built-in directories; for now the -I list is only kept.
 #include "read/include_dirs.h"
 
-namespace read {
+namespace reader {
 
 const driver::text_list* include_dir_option = nullptr;
 
 void setup_include_dirs(const driver::text_list* dirs) { include_dir_option = dirs; }
 
-}  // namespace read
+}  // namespace reader

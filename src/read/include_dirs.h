@@ -3,11 +3,11 @@
 
 #include "driver/options.h"
 
-namespace read {
+namespace reader {
 
 extern const driver::text_list* include_dir_option;  // the -I list as given
 
 // Builds the include-directory list from the -I list.
 void setup_include_dirs(const driver::text_list* dirs);
 
-}  // namespace read
+}  // namespace reader

@@ -7,7 +7,7 @@
 
 #include "driver/output.h"
 
-namespace read {
+namespace reader {
 
 struct line_source {
   char* line = nullptr;       // start of the current logical line
@@ -22,4 +22,4 @@ struct line_source {
 // returns the physical lines consumed (0 for text sources) or -1 at the end.
 long read_logical_line(line_source* source);
 
-}  // namespace read
+}  // namespace reader

@@ -6,7 +6,7 @@
 #include "driver/output.h"
 #include "graph/dir_cache.h"
 
-namespace read {
+namespace reader {
 
 graph::prereq* read_startup_makefiles(driver::text_list* makefiles) {
   static const char* const default_names[] = {"QORmakefile", "makefile", "Makefile", "makefile.mak"};
@@ -16,4 +16,4 @@ graph::prereq* read_startup_makefiles(driver::text_list* makefiles) {
   return nullptr;
 }
 
-}  // namespace read
+}  // namespace reader

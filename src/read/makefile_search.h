@@ -7,7 +7,7 @@
 
 namespace graph { struct prereq; }
 
-namespace read {
+namespace reader {
 
 // Makefile read flags, kept in change_mark of each makefile_list entry.
 enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no_tilde = 8 };
@@ -16,4 +16,4 @@ enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no
 // recorded) or the first default makefile; returns the makefile list.
 graph::prereq* read_startup_makefiles(driver::text_list* makefiles);
 
-}  // namespace read
+}  // namespace reader

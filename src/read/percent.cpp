@@ -8,7 +8,7 @@
 #include "core/alloc.h"
 #include "core/string_cache.h"
 
-namespace read {
+namespace reader {
 
 namespace {
 
@@ -50,4 +50,4 @@ const char* percent_position_interned(const char** name) {
   return result;
 }
 
-}  // namespace read
+}  // namespace reader

@@ -1,8 +1,12 @@
 // Set by the special target .POSIX: the makefile asks for POSIX conformance.
 #pragma once
 
-namespace read {
+namespace reader {
 
 extern bool posix_mode;
 
-}  // namespace read
+// Sets posix_mode and gives the variables POSIX prescribes their defaults
+// (origin default) in the current scope's set.
+void enter_posix_mode();
+
+}  // namespace reader

@@ -11,7 +11,7 @@
 #include "platform/user_home.h"
 #include "vars/expand.h"
 
-namespace read {
+namespace reader {
 
 namespace {
 
@@ -48,4 +48,4 @@ char* expand_tilde(const char* name) {
   return core::strdup_or_die(result.c_str());
 }
 
-}  // namespace read
+}  // namespace reader

@@ -8,6 +8,7 @@
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "vars/expand.h"
+#include "vars/func_messages.h"
 
 namespace vars {
 
@@ -68,9 +69,9 @@ constexpr function_entry builtin_functions[] = {
     builtin("origin", 0, 1, expanded, not_yet_supported),
     builtin("foreach", 3, 3, unexpanded, not_yet_supported),
     builtin("call", 1, 0, expanded, not_yet_supported),
-    builtin("info", 0, 1, expanded, not_yet_supported),
-    builtin("error", 0, 1, expanded, not_yet_supported),
-    builtin("warning", 0, 1, expanded, not_yet_supported),
+    builtin("info", 0, 1, expanded, func_message),
+    builtin("error", 0, 1, expanded, func_message),
+    builtin("warning", 0, 1, expanded, func_message),
     builtin("if", 2, 3, unexpanded, not_yet_supported),
     builtin("or", 1, 0, unexpanded, not_yet_supported),
     builtin("and", 1, 0, unexpanded, not_yet_supported),

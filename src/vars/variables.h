@@ -160,6 +160,9 @@ void pop_scope();
 void init_file_scope(graph::file_node* file, bool reading);
 // Folds chain B into *A; A's records win.
 void merge_scope_chains(chain_link** a, chain_link* b);
+
+// --- variables with side effects (var_special.cpp) ---
+
 // Rebuilds the .VARIABLES value when the count of globals changed.
 void refresh_variable_list(var_record* record);
 // recipe_prefix follows the .RECIPEPREFIX value (tab when empty).
@@ -174,7 +177,7 @@ pattern_assignment* add_pattern_assignment(const char* pattern, const char* perc
 pattern_assignment* next_matching_assignment(const pattern_assignment* previous,
                                              const char* target);
 
-// --- start-up and child environment (child_env.cpp) ---
+// --- start-up (var_startup.cpp) and child environment (child_env.cpp) ---
 
 // MAKELEVEL, MAKE_VERSION, MAKE_HOST, SHELL, MAKEFILES and the D/F automatics.
 void define_startup_vars();

@@ -131,8 +131,7 @@ TEST_F(FunctionCallTest, FatalCallErrors) {
        "Stop\\.\n$"},
       {"$(probe a,b", "^Makefile:5: \\*\\*\\* unterminated call to function 'probe': missing '\\)'"},
       {"${probe a,b)", "unterminated call to function 'probe': missing '}'"},
-      {"$(subst a,b,c)", "^Makefile:5: \\*\\*\\* function 'subst' is not yet supported\\.  Stop\\.\n$"},
-      {"$(info )", "function 'info' is not yet supported"},
+      {"$(error stop)", "^Makefile:5: \\*\\*\\* stop\\.  Stop\\.\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
