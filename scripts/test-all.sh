@@ -40,4 +40,5 @@ done
 step "windows configure" cmake --preset windows -DQORMAKE_WERROR=ON
 step "windows build" cmake --build --preset windows
 
-echo "test-all: PASSED in $((SECONDS - start)) s (${counts[*]}; windows: built)"
+summary=$(printf '%s, ' "${counts[@]}")
+echo "test-all: PASSED in $((SECONDS - start)) s (${summary}windows: built)"

@@ -13,7 +13,7 @@ struct recipe {
   char* text = nullptr;               // every recipe line followed by a newline
   char** cmd_lines = nullptr;         // null until the recipe is split
   uint8_t* line_modes = nullptr;      // flags of each command line
-  uint32_t line_count = 0;
+  uint16_t line_count = 0;
   char prefix_char = '\t';            // recipe prefix in force when it was read
   bool has_recursive_line = false;
 };

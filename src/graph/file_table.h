@@ -103,7 +103,7 @@ prereq* prereqs_split(char* text);
 // Applies `stem` (null: none) to static-pattern names and attaches a file to
 // every entry not awaiting second expansion; returns the possibly shorter list.
 prereq* prereqs_enter(prereq* list, const char* stem);
-// Frees one entry made by the name-list parser (and its private name).
+// Frees one entry made by the name-list parser (new) and its private name.
 void prereq_free(prereq* entry);
 
 }  // namespace graph

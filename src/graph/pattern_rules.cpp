@@ -7,7 +7,6 @@
 
 #include "core/alloc.h"
 #include "core/prereq_list.h"
-#include "core/string_cache.h"
 #include "graph/file_table.h"
 
 namespace graph {
@@ -42,7 +41,7 @@ bool same_targets(const pattern_rule* fresh, const pattern_rule* old) {
 // Frees the rule with its arrays and prerequisite list; the recipe is shared.
 void release_rule(pattern_rule* rule) {
   for (prereq* element = rule->prereqs; element; element = element->next)
-    if (element->name && !core::is_interned(element->name)) std::free(const_cast<char*>(element->name));
+    if (element->needs_second_expansion) std::free(const_cast<char*>(element->name));
   core::free_list(rule->prereqs);
   std::free(rule->target_patterns);
   std::free(rule->pattern_lengths);

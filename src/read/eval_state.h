@@ -34,6 +34,7 @@ struct eval_state {
   bool skipping = false;              // the conditional stack says skip
   char* scratch = nullptr;            // working copy of the line, reused
   size_t scratch_size = 0;
+  long line_count = 0;                // physical lines of the current line, added to where after it
 };
 
 // Records the pending rule (if any) and forgets it; also clears the recipe,

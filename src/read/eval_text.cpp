@@ -1,10 +1,30 @@
-// Makefile text evaluation; the line reader work fills it in.
+// Makefile text given to eval or --eval: read in place as its own source,
+// with its own conditional stack.
 #include "read/eval_text.h"
+
+#include "read/conditionals.h"
+#include "read/eval_source.h"
+#include "read/line_source.h"
+#include "vars/expand.h"
 
 namespace reader {
 
-void eval_text(char*, const driver::source_loc* loc) {
-  driver::msg_fatal(loc, 0, "evaluating makefile text is not yet supported");
+void eval_text(char* text, const driver::source_loc* loc) {
+  driver::source_loc where{nullptr, 1};
+  if (loc) {
+    where = *loc;
+  } else if (vars::reading_location) {
+    where = *vars::reading_location;
+  }
+  line_source source;
+  init_text_source(&source, text, where);
+  const driver::source_loc* saved_location = vars::reading_location;
+  vars::reading_location = &source.where;
+  cond_stack fresh;
+  cond_stack* saved_stack = save_conditionals(&fresh);
+  eval_source(&source, true);
+  reinstate_conditionals(saved_stack);
+  vars::reading_location = saved_location;
 }
 
 }  // namespace reader

@@ -11,12 +11,21 @@ namespace reader {
 
 struct line_source {
   char* line = nullptr;       // start of the current logical line
-  char* next_pos = nullptr;   // where the next line starts (text sources)
+  char* next_pos = nullptr;   // where the next line starts: the text's, or the unread bytes of the file buffer
   char* buffer = nullptr;     // the text, or the read buffer of a file
   size_t buffer_size = 0;     // text length, or read-buffer capacity
   FILE* file = nullptr;       // null for a text source
   driver::source_loc where;   // file name (null for eval text) and current line number
+  char* data_end = nullptr;   // file sources: end of the bytes read into the buffer
 };
+
+// Makes `source` read the open `file`, named `name` for messages, from line 1;
+// the read buffer starts at 200 bytes.  The caller keeps the file open.
+void init_file_source(line_source* source, FILE* file, const char* name);
+// Makes `source` split `text` (modified in place) with the location `where`.
+void init_text_source(line_source* source, char* text, const driver::source_loc& where);
+// Releases the read buffer of a file source (a text source owns nothing).
+void release_line_source(line_source* source);
 
 // Reads the next logical line into `line` (NUL-terminated, no final newline);
 // returns the physical lines consumed (0 for text sources) or -1 at the end.

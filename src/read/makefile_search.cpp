@@ -1,19 +1,169 @@
-// Start-up makefiles.  The makefile reader work fills in the reading; until
-// then a run that finds a makefile stops, and one without any goes on with an
-// empty list.
+// Reading makefiles: one file at a time through the line interpreter, and
+// the start-up set.  Every makefile asked for is recorded in makefile_list,
+// found or not, so that the makefile stage may still try to make it.
 #include "read/makefile_search.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/string_cache.h"
+#include "core/text.h"
+#include "driver/driver.h"
 #include "driver/output.h"
 #include "graph/dir_cache.h"
+#include "graph/file_table.h"
+#include "platform/dir_list.h"
+#include "platform/error_text.h"
+#include "read/eval_source.h"
+#include "read/include_dirs.h"
+#include "read/line_source.h"
+#include "read/tilde.h"
+#include "vars/expand.h"
+#include "vars/variables.h"
 
 namespace reader {
 
+namespace {
+
+const char* const default_names[] = {"QORmakefile", "makefile", "Makefile", "makefile.mak"};
+
+unsigned include_depth = 0;
+
+void print_reading_trace(const char* name, unsigned flags) {
+  std::printf("Reading makefile '%s'", name);
+  if (flags & mf_no_default_goal) std::printf(" (no default goal)");
+  if (flags & mf_included) std::printf(" (search path)");
+  if (flags & mf_optional) std::printf(" (don't care)");
+  if (flags & mf_no_tilde) std::printf(" (no ~ expansion)");
+  std::printf("...\n");
+  std::fflush(stdout);
+}
+
+// Opens `name`; running out of memory or descriptors is fatal at once.
+FILE* open_or_die(const char* name) {
+  FILE* file = platform::open_makefile_stream(name);
+  if (file == nullptr && (errno == ENOMEM || errno == EMFILE || errno == ENFILE)) {
+    std::string reason = platform::errno_text(errno);
+    driver::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
+  }
+  return file;
+}
+
+graph::prereq* new_makefile_entry(const char* name, unsigned flags) {
+  graph::file_node* file = graph::file_find(name);
+  if (file == nullptr) file = graph::file_add(name);
+  graph::prereq* entry = new graph::prereq();
+  entry->file = file;
+  entry->change_mark = static_cast<uint8_t>(flags);
+  entry->missing_ok = (flags & mf_optional) != 0;
+  return entry;
+}
+
+}  // namespace
+
+int read_one_makefile(const char* name, unsigned flags) {
+  if (driver::debug_mask & driver::debug_verbose) print_reading_trace(name, flags);
+  // Messages name the makefile as it was asked for; the location is kept by
+  // the variables defined there, so the text lives for the run.
+  const char* given = core::intern_string(name);
+  if (include_depth >= max_include_depth) {
+    driver::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
+                      given, static_cast<unsigned>(max_include_depth));
+  }
+  char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;
+  if (home_name != nullptr) name = home_name;
+
+  FILE* file = open_or_die(name);
+  std::string found;
+  if (file == nullptr && (flags & mf_included) && name[0] != '/') {
+    const int open_error = errno;
+    for (const char** dir = include_dirs; dir != nullptr && *dir != nullptr && file == nullptr; ++dir) {
+      found.assign(*dir).append("/").append(name);
+      file = open_or_die(found.c_str());
+    }
+    if (file != nullptr) name = found.c_str();
+    else errno = open_error;
+  }
+  const int open_error = errno;
+  const char* recorded = core::intern_string(name);
+  std::free(home_name);
+  graph::prereq* entry = new_makefile_entry(recorded, flags);
+  entry->next = driver::makefile_list;
+  driver::makefile_list = entry;
+  if (file == nullptr) {
+    errno = open_error;
+    return 0;
+  }
+
+  const driver::source_loc first_line{given, 1};
+  vars::assign_var(&first_line, "MAKEFILE_LIST", recorded, vars::origin_file, vars::flavor_append, false);
+  line_source source;
+  init_file_source(&source, file, given);
+  const driver::source_loc* saved_location = vars::reading_location;
+  vars::reading_location = &source.where;
+  ++include_depth;
+  eval_source(&source, !(flags & mf_no_default_goal));
+  --include_depth;
+  vars::reading_location = saved_location;
+  release_line_source(&source);
+  std::fclose(file);
+  return 1;
+}
+
+namespace {
+
+// Each word of $(MAKEFILES) is read like an optional included makefile.
+void read_makefiles_variable() {
+  const int saved_warn = driver::opt_warn_undefined;
+  driver::opt_warn_undefined = 0;
+  const std::string value = vars::expand_text("$(MAKEFILES)");
+  driver::opt_warn_undefined = saved_warn;
+  const char* cursor = value.c_str();
+  size_t length = 0;
+  while (const char* word = core::next_word(&cursor, &length)) {
+    read_one_makefile(std::string(word, length).c_str(), mf_no_default_goal | mf_included | mf_optional);
+  }
+}
+
+// Reads a makefile the user named or that was found; a failure is reported
+// and reading goes on.
+void read_named_makefile(const char* name) {
+  if (!read_one_makefile(name, 0)) driver::msg_perror("", name);
+}
+
+}  // namespace
+
 graph::prereq* read_startup_makefiles(driver::text_list* makefiles) {
-  static const char* const default_names[] = {"QORmakefile", "makefile", "Makefile", "makefile.mak"};
-  bool any = makefiles != nullptr && makefiles->count > 0;
-  for (const char* name : default_names) any = any || graph::file_present(name);
-  if (any) driver::msg_fatal(nullptr, 0, "reading makefiles is not yet supported");
-  return nullptr;
+  vars::define_var("MAKEFILE_LIST", 13, "", vars::origin_file, false, vars::current_scope->set, nullptr);
+  if (driver::debug_mask & driver::debug_basic) {
+    std::printf("Reading makefiles...\n");
+    std::fflush(stdout);
+  }
+  read_makefiles_variable();
+  if (makefiles != nullptr && makefiles->count > 0) {
+    for (unsigned i = 0; i < makefiles->count; ++i) {
+      read_named_makefile(makefiles->items[i]);
+      makefiles->items[i] = driver::makefile_list->file->name;
+    }
+    return driver::makefile_list;
+  }
+  for (const char* name : default_names) {
+    if (graph::file_present(name)) {
+      read_named_makefile(name);
+      return driver::makefile_list;
+    }
+  }
+  // None exists: the makefile stage may still make one, silently if not.
+  graph::prereq** tail = &driver::makefile_list;
+  while (*tail != nullptr) tail = &(*tail)->next;
+  for (const char* name : default_names) {
+    *tail = new_makefile_entry(core::intern_string(name), mf_optional);
+    tail = &(*tail)->next;
+  }
+  return driver::makefile_list;
 }
 
 }  // namespace reader

@@ -1,4 +1,5 @@
-// Finding and reading the start-up makefiles (-f, MAKEFILES, default names).
+// Finding and reading makefiles: the start-up ones (MAKEFILES, -f, default
+// names) and each single one (tilde, include directories, MAKEFILE_LIST).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,16 @@ namespace reader {
 // Makefile read flags, kept in change_mark of each makefile_list entry.
 enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no_tilde = 8 };
 
+// Most makefiles being read inside one another at once; a deeper include
+// (such as a makefile that includes itself) is fatal.
+enum : unsigned { max_include_depth = 200 };
+
+// Reads the makefile `name` under the mf_ `flags`, recording it at the head
+// of driver::makefile_list whether or not it opens.  1 when it was read; 0
+// when it could not be opened, with errno kept for the caller's message.
+int read_one_makefile(const char* name, unsigned flags);
 // Reads MAKEFILES, then the -f makefiles (their list entries become the names
-// recorded) or the first default makefile; returns the makefile list.
+// recorded) or the first default makefile; returns driver::makefile_list.
 graph::prereq* read_startup_makefiles(driver::text_list* makefiles);
 
 }  // namespace reader

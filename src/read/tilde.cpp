@@ -19,7 +19,11 @@ namespace {
 std::string own_home() {
   const int saved_warn = driver::opt_warn_undefined;
   driver::opt_warn_undefined = 0;
-  std::string home = vars::expand_text("$(HOME)");
+  // An owned expansion: callers may be in the middle of writing into the
+  // shared output buffer (wildcard, name lists).
+  char* expanded = vars::expand_alloc("$(HOME)", nullptr);
+  std::string home = expanded;
+  std::free(expanded);
   driver::opt_warn_undefined = saved_warn;
   if (home.empty()) {
     const char* env_home = std::getenv("HOME");

@@ -7,8 +7,17 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "vars/expand.h"
+#include "vars/func_conditionals.h"
+#include "vars/func_file.h"
+#include "vars/func_file_names.h"
+#include "vars/func_filter.h"
+#include "vars/func_loops.h"
 #include "vars/func_messages.h"
+#include "vars/func_paths.h"
+#include "vars/func_shell.h"
+#include "vars/func_text.h"
+#include "vars/func_vars.h"
+#include "vars/func_words.h"
 
 namespace vars {
 
@@ -19,12 +28,6 @@ namespace {
 // Every entry define_function made, replaced ones included: a replaced entry
 // may still be running, so entries are kept until the table starts afresh.
 std::vector<function_entry*> loaded_entries;
-
-// The one body every built-in name runs until its own body exists.
-char* not_yet_supported(char*, char**, const char* name) {
-  driver::msg_fatal(current_expansion_location(), std::strlen(name) + 40,
-                    "function '%s' is not yet supported", name);
-}
 
 enum arg_mode : bool { unexpanded = false, expanded = true };
 
@@ -42,42 +45,42 @@ constexpr function_entry builtin(const char* name, uint8_t min_args, uint8_t max
 
 // In the order they are entered; max_args 0 means no limit.
 constexpr function_entry builtin_functions[] = {
-    builtin("abspath", 0, 1, expanded, not_yet_supported),
-    builtin("addprefix", 2, 2, expanded, not_yet_supported),
-    builtin("addsuffix", 2, 2, expanded, not_yet_supported),
-    builtin("basename", 0, 1, expanded, not_yet_supported),
-    builtin("dir", 0, 1, expanded, not_yet_supported),
-    builtin("notdir", 0, 1, expanded, not_yet_supported),
-    builtin("subst", 3, 3, expanded, not_yet_supported),
-    builtin("suffix", 0, 1, expanded, not_yet_supported),
-    builtin("filter", 2, 2, expanded, not_yet_supported),
-    builtin("filter-out", 2, 2, expanded, not_yet_supported),
-    builtin("findstring", 2, 2, expanded, not_yet_supported),
-    builtin("firstword", 0, 1, expanded, not_yet_supported),
-    builtin("flavor", 0, 1, expanded, not_yet_supported),
-    builtin("join", 2, 2, expanded, not_yet_supported),
-    builtin("lastword", 0, 1, expanded, not_yet_supported),
-    builtin("patsubst", 3, 3, expanded, not_yet_supported),
-    builtin("realpath", 0, 1, expanded, not_yet_supported),
-    builtin("shell", 0, 1, expanded, not_yet_supported),
-    builtin("sort", 0, 1, expanded, not_yet_supported),
-    builtin("strip", 0, 1, expanded, not_yet_supported),
-    builtin("wildcard", 0, 1, expanded, not_yet_supported),
-    builtin("word", 2, 2, expanded, not_yet_supported),
-    builtin("wordlist", 3, 3, expanded, not_yet_supported),
-    builtin("words", 0, 1, expanded, not_yet_supported),
-    builtin("origin", 0, 1, expanded, not_yet_supported),
-    builtin("foreach", 3, 3, unexpanded, not_yet_supported),
-    builtin("call", 1, 0, expanded, not_yet_supported),
+    builtin("abspath", 0, 1, expanded, func_abspath),
+    builtin("addprefix", 2, 2, expanded, func_add_affix),
+    builtin("addsuffix", 2, 2, expanded, func_add_affix),
+    builtin("basename", 0, 1, expanded, func_dir_basename),
+    builtin("dir", 0, 1, expanded, func_dir_basename),
+    builtin("notdir", 0, 1, expanded, func_notdir_suffix),
+    builtin("subst", 3, 3, expanded, func_subst),
+    builtin("suffix", 0, 1, expanded, func_notdir_suffix),
+    builtin("filter", 2, 2, expanded, func_filter),
+    builtin("filter-out", 2, 2, expanded, func_filter),
+    builtin("findstring", 2, 2, expanded, func_findstring),
+    builtin("firstword", 0, 1, expanded, func_firstword),
+    builtin("flavor", 0, 1, expanded, func_flavor),
+    builtin("join", 2, 2, expanded, func_join),
+    builtin("lastword", 0, 1, expanded, func_lastword),
+    builtin("patsubst", 3, 3, expanded, func_patsubst),
+    builtin("realpath", 0, 1, expanded, func_realpath),
+    builtin("shell", 0, 1, expanded, func_shell),
+    builtin("sort", 0, 1, expanded, func_sort),
+    builtin("strip", 0, 1, expanded, func_strip),
+    builtin("wildcard", 0, 1, expanded, func_wildcard),
+    builtin("word", 2, 2, expanded, func_word),
+    builtin("wordlist", 3, 3, expanded, func_wordlist),
+    builtin("words", 0, 1, expanded, func_words),
+    builtin("origin", 0, 1, expanded, func_origin),
+    builtin("foreach", 3, 3, unexpanded, func_foreach),
+    builtin("call", 1, 0, expanded, func_call),
     builtin("info", 0, 1, expanded, func_message),
     builtin("error", 0, 1, expanded, func_message),
     builtin("warning", 0, 1, expanded, func_message),
-    builtin("if", 2, 3, unexpanded, not_yet_supported),
-    builtin("or", 1, 0, unexpanded, not_yet_supported),
-    builtin("and", 1, 0, unexpanded, not_yet_supported),
-    builtin("value", 0, 1, expanded, not_yet_supported),
-    builtin("eval", 0, 1, expanded, not_yet_supported),
-    builtin("file", 1, 2, expanded, not_yet_supported),
+    builtin("if", 2, 3, unexpanded, func_if),
+    builtin("or", 1, 0, unexpanded, func_or),
+    builtin("and", 1, 0, unexpanded, func_and),
+    builtin("value", 0, 1, expanded, func_value),
+    builtin("eval", 0, 1, expanded, func_eval),
+    builtin("file", 1, 2, expanded, func_file),
 };
 
 uint32_t entry_hash_primary(const void* item) {

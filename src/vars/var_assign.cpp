@@ -5,6 +5,7 @@
 
 #include "core/alloc.h"
 #include "vars/expand.h"
+#include "vars/func_shell.h"
 #include "vars/variables.h"
 
 namespace vars {
@@ -71,8 +72,13 @@ var_record* assign_var(const driver::source_loc* loc, const char* name, const ch
       }
       break;
     }
-    case flavor_shell:
-      driver::msg_fatal(loc, 0, "the '!=' assignment is not yet supported");
+    case flavor_shell: {
+      char* command = expand_alloc(value, nullptr);
+      owned = run_shell_command(command, false);
+      std::free(command);
+      text = owned;
+      break;
+    }
     default:
       std::abort();
   }

@@ -29,12 +29,7 @@ class OptionsFixture : public testing::Test {
     core::reset_string_cache_for_tests();
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
-    if (graph::file_table.slots != nullptr) {
-      // Entries are made with new, which the table's own release cannot undo.
-      core::ht_visit(&graph::file_table, [](void* item) { delete static_cast<graph::file_node*>(item); });
-      core::ht_release(&graph::file_table, false);
-    }
-    graph::init_file_table();
+    graph::reset_file_table_for_tests();
     reset_options_for_tests();
   }
 

@@ -1,0 +1,78 @@
+// Directory listings and file status on POSIX: opendir/readdir and stat.
+#include "platform/dir_list.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+struct dir_stream {
+  DIR* dir = nullptr;
+};
+
+dir_stream* open_dir_stream(const char* name) {
+  DIR* dir;
+  do {
+    dir = opendir(name);
+  } while (dir == nullptr && errno == EINTR);
+  if (dir == nullptr) return nullptr;
+  return new dir_stream{dir};
+}
+
+const char* read_dir_stream(dir_stream* stream) {
+  errno = 0;
+  const dirent* entry = readdir(stream->dir);
+  return entry != nullptr ? entry->d_name : nullptr;
+}
+
+void close_dir_stream(dir_stream* stream) {
+  closedir(stream->dir);
+  delete stream;
+}
+
+namespace {
+
+int take_status(const char* path, file_status* status, bool follow_links) {
+  struct stat info;
+  int rc;
+  do {
+    rc = follow_links ? stat(path, &info) : lstat(path, &info);
+  } while (rc == -1 && errno == EINTR);
+  if (rc == 0) status->is_directory = S_ISDIR(info.st_mode);
+  return rc;
+}
+
+}  // namespace
+
+int stat_path(const char* path, file_status* status) { return take_status(path, status, true); }
+
+int lstat_path(const char* path, file_status* status) { return take_status(path, status, false); }
+
+// A directory opens fine on POSIX and only fails at the first read; it is
+// refused here so that every caller sees one failed open with its reason.
+FILE* open_makefile_stream(const char* name) {
+  int fd;
+  do {
+    fd = open(name, O_RDONLY | O_CLOEXEC);
+  } while (fd == -1 && errno == EINTR);
+  if (fd == -1) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  FILE* stream = fdopen(fd, "r");
+  if (stream == nullptr) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+  }
+  return stream;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The directive words, matched by length and then text.  Every directive
+// first ends the pending rule, as assignments do.
+#include "read/directives.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/char_class.h"
+#include "core/prereq_list.h"
+#include "core/text.h"
+#include "graph/file_table.h"
+#include "platform/error_text.h"
+#include "read/conditionals.h"
+#include "read/eval_state.h"
+#include "read/line_source.h"
+#include "read/makefile_search.h"
+#include "read/name_list.h"
+#include "vars/expand.h"
+#include "vars/variables.h"
+
+namespace reader {
+
+namespace {
+
+enum directive_kind { directive_load, directive_vpath, directive_export, directive_unexport, directive_include };
+
+struct directive_word {
+  const char* text;
+  directive_kind kind;
+  bool quiet;  // -include, sinclude and -load do not report failures
+};
+
+constexpr directive_word directive_words[] = {
+    {"load", directive_load, false},          {"vpath", directive_vpath, false},
+    {"-load", directive_load, true},          {"export", directive_export, false},
+    {"include", directive_include, false},    {"unexport", directive_unexport, false},
+    {"-include", directive_include, true},    {"sinclude", directive_include, true},
+};
+
+// export NAME... / unexport NAME...; bare, they switch export_all.
+void mark_exports(eval_state* state, const char* rest, bool exported) {
+  if (*rest == '\0') {
+    vars::export_all = exported;
+    return;
+  }
+  char* names = vars::expand_alloc(rest, nullptr);
+  const char* cursor = names;
+  size_t length = 0;
+  while (const char* name = core::next_word(&cursor, &length)) {
+    vars::var_record* var = vars::lookup_var(name, length);
+    if (!var) {
+      var = vars::define_var(name, length, "", vars::origin_file, false, nullptr, &state->source->where);
+    }
+    var->export_setting = exported ? vars::export_yes : vars::export_no;
+  }
+  std::free(names);
+}
+
+// include NAME...: each makefile is read with a conditional stack of its
+// own, so a conditional opened in it must be closed in it.
+void include_makefiles(eval_state* state, const char* rest, bool quiet) {
+  char* names = vars::expand_alloc(rest, nullptr);
+  char* cursor = names;
+  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
+  std::free(names);
+  if (!list) return;
+  unsigned flags = mf_included | mf_no_tilde;
+  if (quiet) flags |= mf_optional;
+  if (!state->set_default) flags |= mf_no_default_goal;
+  cond_stack fresh;
+  cond_stack* saved = save_conditionals(&fresh);
+  for (graph::prereq* entry = list; entry; entry = entry->next) {
+    if (read_one_makefile(entry->name, flags) == 0 && !quiet) {
+      int error = errno;
+      driver::msg_error(&state->source->where, 0, "%s: %s", entry->name, platform::errno_text(error));
+    }
+  }
+  reinstate_conditionals(saved);
+  core::free_list(list);
+}
+
+// The names a load directive would load; loadable objects come later.
+void load_objects(eval_state* state, const char* rest) {
+  char* names = vars::expand_alloc(rest, nullptr);
+  bool empty = *core::skip_blanks(names) == '\0';
+  std::free(names);
+  if (!empty) driver::msg_fatal(&state->source->where, 0, "load directives are not yet supported");
+}
+
+}  // namespace
+
+bool eval_directive(eval_state* state, const char* word, size_t length, char* rest) {
+  const directive_word* found = nullptr;
+  for (const directive_word& d : directive_words) {
+    if (std::strlen(d.text) == length && std::memcmp(d.text, word, length) == 0) {
+      found = &d;
+      break;
+    }
+  }
+  if (!found) return false;
+  end_pending_rule(state);
+  switch (found->kind) {
+    case directive_export:
+      mark_exports(state, rest, true);
+      break;
+    case directive_unexport:
+      mark_exports(state, rest, false);
+      break;
+    case directive_include:
+      include_makefiles(state, rest, found->quiet);
+      break;
+    case directive_vpath:
+      driver::msg_fatal(&state->source->where, 0, "vpath directives are not yet supported");
+    case directive_load:
+      load_objects(state, rest);
+      break;
+  }
+  return true;
+}
+
+}  // namespace reader

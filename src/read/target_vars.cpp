@@ -1,0 +1,86 @@
+// Target- and pattern-specific assignments ("foo.o: CFLAGS += -g",
+// "%.o: CFLAGS += -g").  A command-line or -e environment value still beats
+// a target's own value unless the assignment says override.
+#include "read/target_vars.h"
+
+#include <cstdlib>
+
+#include "core/alloc.h"
+#include "graph/file_table.h"
+#include "read/assignment_line.h"
+#include "read/percent.h"
+#include "vars/expand.h"
+
+namespace reader {
+
+namespace {
+
+[[noreturn]] void malformed(const driver::source_loc* loc) {
+  driver::msg_fatal(loc, 0, "Malformed target-specific variable definition");
+}
+
+// Stores the template of a pattern-specific assignment; values of := are
+// expanded once now, the others when a file picks them up.
+vars::var_record* assign_pattern_var(const char* pattern, const char* percent, const char* text,
+                                     vars::var_origin origin, const driver::source_loc* loc) {
+  vars::pattern_assignment* entry = vars::add_pattern_assignment(pattern, percent);
+  vars::var_record* templ = &entry->template_var;
+  if (loc) templ->defined_at = *loc;
+  if (!vars::read_assignment(templ, text)) malformed(loc);
+  templ->origin = origin;
+  // The scanned value still points into `text`, which the caller owns.
+  templ->value = templ->flavor == vars::flavor_simple ? vars::expand_alloc(templ->value, nullptr)
+                                                      : core::strdup_or_die(templ->value);
+  return templ;
+}
+
+// The record the assignment made in the file's own set, or null when it
+// changed nothing there.
+vars::var_record* assign_file_var(const char* name, const char* text, vars::var_origin origin,
+                                  const driver::source_loc* loc) {
+  graph::file_node* file = graph::file_find(name);
+  if (file && file->double_colon_head) file = file->double_colon_head;
+  if (!file) file = graph::file_add(name);
+  vars::init_file_scope(file, true);
+  vars::chain_link* saved = vars::current_scope;
+  vars::current_scope = file->vars;
+  vars::var_record* var = vars::try_assignment(loc, text, origin, true);
+  vars::current_scope = saved;
+  if (!var) malformed(loc);
+  // A ?= of a name set elsewhere gives back that other record: it is not the
+  // target's, so it keeps its own flags.
+  if (vars::lookup_var_in_set(var->name, var->name_length, file->vars->set) != var) return nullptr;
+  return var;
+}
+
+// A command-line (or -e environment) value of the name outranks the target's.
+void yield_to_command_line(vars::var_record* var) {
+  vars::var_record* outer = vars::lookup_var(var->name, var->name_length);
+  if (!outer || outer == var) return;
+  if (outer->origin != vars::origin_env_override && outer->origin != vars::origin_command_line) return;
+  char* value = core::strdup_or_die(outer->value);
+  std::free(var->value);
+  var->value = value;
+  var->origin = outer->origin;
+  var->recursive = outer->recursive;
+  var->append = false;
+}
+
+}  // namespace
+
+void assign_target_vars(const graph::prereq* targets, const char* text, vars::var_origin origin,
+                        unsigned modifiers, const driver::source_loc* loc) {
+  for (const graph::prereq* target = targets; target; target = target->next) {
+    const char* name = target->name;
+    const char* percent = percent_position_interned(&name);
+    vars::var_record* var = percent ? assign_pattern_var(name, percent, text, origin, loc)
+                                    : assign_file_var(name, text, origin, loc);
+    if (!var) continue;
+    var->target_scoped = true;
+    var->is_private = (modifiers & mod_private) != 0;
+    var->export_setting = (modifiers & mod_export) != 0 ? vars::export_yes : vars::export_default;
+    if (origin != vars::origin_override) yield_to_command_line(var);
+  }
+}
+
+}  // namespace reader

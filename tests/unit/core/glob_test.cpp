@@ -1,0 +1,89 @@
+// Wildcard expansion over a real directory tree, and over hooks that fail.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/glob.h"
+
+namespace core {
+namespace {
+
+class GlobTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/qormake_glob_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir_template));
+    root = dir_template;
+    for (const char* dir : {"sub", "sub/deep", "other", ".hid"}) mkdir((root + "/" + dir).c_str(), 0755);
+    for (const char* file : {"a.c", "b.c", ".h.c", "sub/x.c", "sub/y.h", "sub/deep/z.c", "other/x.c",
+                             ".hid/q.c", "star*name"}) {
+      std::FILE* f = std::fopen((root + "/" + file).c_str(), "w");
+      ASSERT_NE(nullptr, f);
+      std::fclose(f);
+    }
+  }
+  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+
+  // The matches of `pattern` under the root, relative to it and sorted.
+  std::vector<std::string> matches(const std::string& pattern, glob_state* state = nullptr) {
+    glob_state own;
+    if (state == nullptr) state = &own;
+    int rc = glob((root + "/" + pattern).c_str(), state);
+    std::vector<std::string> found;
+    for (const std::string& path : state->paths) found.push_back(path.substr(root.size() + 1));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found.empty() ? glob_no_match : glob_success, rc);
+    return found;
+  }
+
+  std::string root;
+};
+
+using names = std::vector<std::string>;
+
+TEST_F(GlobTest, Patterns) {
+  struct Case {
+    const char* pattern;
+    names want;
+  };
+  const Case cases[] = {
+      {"*.c", {"a.c", "b.c"}},
+      {".*.c", {".h.c"}},
+      {"?.c", {"a.c", "b.c"}},
+      {"[a].c", {"a.c"}},
+      {"*/x.c", {"other/x.c", "sub/x.c"}},
+      {"*/*", {"other/x.c", "sub/deep", "sub/x.c", "sub/y.h"}},
+      {"sub/*/*.c", {"sub/deep/z.c"}},
+      {"*/", {"other/", "sub/"}},
+      {"s*//d*", {"sub//deep"}},
+      {"a.c", {"a.c"}},      // spelt out: present
+      {"zz.c", {}},          // spelt out: absent
+      {"*.zz", {}},
+      {"missing/*.c", {}},
+      {"a.c/*", {}},         // not a directory
+      {"star\\*name", {"star*name"}},
+      {"star\\*", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(c.want, matches(c.pattern));
+  }
+}
+
+// A directory whose listing cannot be opened contributes nothing.
+TEST_F(GlobTest, UnreadableDirectory) {
+  glob_state state;
+  state.hooks.open_dir = [](const char*) -> void* { return nullptr; };
+  EXPECT_EQ(names{}, matches("*.c", &state));
+  EXPECT_EQ(names{"a.c"}, matches("a.c", &state));
+}
+
+}  // namespace
+}  // namespace core

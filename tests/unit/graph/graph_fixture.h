@@ -1,0 +1,83 @@
+// A fresh file table, string cache, variable world and option state for each
+// graph test, with short helpers to enter files and prerequisites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../driver/output_capture.h"
+#include "core/char_class.h"
+#include "core/string_cache.h"
+#include "driver/options.h"
+#include "graph/dir_cache.h"
+#include "graph/file_table.h"
+#include "graph/finalize_graph.h"
+#include "read/rule_switches.h"
+#include "vars/expand.h"
+#include "vars/variables.h"
+
+namespace graph {
+
+class GraphTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    core::build_char_class_map();
+    core::init_string_cache();
+    core::reset_string_cache_for_tests();
+    vars::reset_variables_for_tests();
+    vars::reset_expansion_for_tests();
+    init_dir_tables();
+    reset_file_table_for_tests();
+    reset_finalize_graph_for_tests();
+    reader::expand_prereqs_twice = false;
+    output_test::reset_output_state();
+    reset_options();
+    // Times print in local time: make that UTC.
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override { reset_options(); }
+
+  static void reset_options() {
+    driver::opt_ignore_errors = 0;
+    driver::opt_silent = 0;
+    driver::opt_question = 0;
+    driver::opt_touch = 0;
+    driver::opt_just_print = 0;
+    driver::opt_no_builtin_rules = 0;
+    driver::debug_mask = 0;
+  }
+
+  static file_node* add(const char* name) { return file_add(core::intern_string(name)); }
+
+  // Appends the prerequisites written in `text` (as after a rule's colon).
+  static void give_prereqs(file_node* file, const char* text) {
+    std::string copy = text;
+    prereq* list = prereqs_enter(prereqs_split(copy.data()), nullptr);
+    prereq** tail = &file->prereqs;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = list;
+  }
+
+  // A declared target with the prerequisites in `text`.
+  static file_node* rule(const char* target, const char* text) {
+    file_node* file = add(target);
+    file->declared_target = true;
+    give_prereqs(file, text);
+    return file;
+  }
+
+  // The table's entries (first of each chain) in slot order.
+  static std::vector<file_node*> slot_order() {
+    void** items = core::ht_to_vector(&file_table, nullptr, nullptr);
+    std::vector<file_node*> result;
+    for (void** item = items; *item != nullptr; ++item) result.push_back(static_cast<file_node*>(*item));
+    std::free(items);
+    return result;
+  }
+};
+
+}  // namespace graph

@@ -1,0 +1,129 @@
+// Removing intermediate files at the end of a run, in a temporary directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "graph_fixture.h"
+#include "graph/intermediate_files.h"
+
+namespace graph {
+namespace {
+
+class IntermediateFilesTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    char pattern[] = "/tmp/qormake_graph_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& name : made) {
+      std::remove(name.c_str());
+    }
+    rmdir(dir.c_str());
+    GraphTest::TearDown();
+  }
+
+  // An intermediate entry made in this run, whose file exists.
+  file_node* intermediate(const char* base) {
+    std::string path = dir + "/" + base;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file != nullptr) std::fclose(file);
+    made.push_back(path);
+    file_node* entry = add(path.c_str());
+    entry->is_intermediate = true;
+    entry->remake_status = status_success;
+    return entry;
+  }
+  static bool exists(const file_node* file) { return access(file->name, F_OK) == 0; }
+
+  std::string dir;
+  std::vector<std::string> made;
+};
+
+TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
+  struct Case {
+    const char* what;
+    std::function<void(file_node*)> setup;
+    bool on_signal;
+    bool gone;  // absent afterwards
+    const char* out;  // "@" stands for the file's name
+    const char* err;
+  };
+  const Case cases[] = {
+      {"made", [](file_node*) {}, false, true, "rm @\n", ""},
+      {"never started", [](file_node* f) { f->remake_status = status_none; }, false, false, "", ""},
+      {"failed", [](file_node* f) { f->remake_status = status_failed; }, false, true, "rm @\n", ""},
+      {"precious", [](file_node* f) { f->is_precious = true; }, false, false, "", ""},
+      {"precious but optional",
+       [](file_node* f) { f->is_precious = f->missing_ok = true; }, false, true, "", ""},
+      {"secondary", [](file_node* f) { f->is_secondary = true; }, false, false, "", ""},
+      {"command line", [](file_node* f) { f->from_command_line = true; }, false, false, "", ""},
+      {"not intermediate", [](file_node* f) { f->is_intermediate = false; }, false, false, "", ""},
+      {"already gone", [](file_node* f) { std::remove(f->name); }, false, true, "", ""},
+      {"silent", [](file_node*) { driver::opt_silent = 1; }, false, true, "", ""},
+      {"just print", [](file_node*) { driver::opt_just_print = 1; }, false, false, "rm @\n", ""},
+      {"question", [](file_node*) { driver::opt_question = 1; }, false, false, "", ""},
+      {"touch", [](file_node*) { driver::opt_touch = 1; }, false, false, "", ""},
+      {"all secondary", [](file_node*) { all_files_secondary = true; }, false, false, "", ""},
+      {"debug", [](file_node*) { driver::debug_mask = driver::debug_basic; }, false, true,
+       "Removing intermediate files...\nrm @\n", ""},
+      {"signal", [](file_node*) {}, true, true, "", "qormake: *** Deleting intermediate file '@'\n"},
+      {"signal under -n", [](file_node*) { driver::opt_just_print = 1; }, true, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_file_table_for_tests();
+    reset_options();
+    file_node* file = intermediate("i.o");
+    c.setup(file);
+    std::string out;
+    std::string err;
+    {
+      output_test::capture_streams streams;
+      remove_intermediate_files(c.on_signal);
+      out = streams.out();
+      err = streams.err();
+    }
+    auto with_name = [&](std::string text) {
+      size_t at = text.find('@');
+      if (at != std::string::npos) text.replace(at, 1, file->name);
+      return text;
+    };
+    EXPECT_EQ(with_name(c.out), out);
+    EXPECT_EQ(with_name(c.err), err);
+    EXPECT_EQ(!c.gone, exists(file));
+  }
+}
+
+TEST_F(IntermediateFilesTest, SeveralFilesShareOneLine) {
+  intermediate("x.o");
+  intermediate("y.o");
+  std::string want = "rm";
+  for (const file_node* file : slot_order()) want += std::string(" ") + file->name;
+  output_test::capture_streams streams;
+  remove_intermediate_files(false);
+  EXPECT_EQ(want + "\n", streams.out());
+}
+
+TEST_F(IntermediateFilesTest, AFailedDeletionIsReported) {
+  std::string path = dir + "/sub";
+  ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+  std::string inner = path + "/keep";
+  std::fclose(std::fopen(inner.c_str(), "w"));
+  file_node* entry = add(path.c_str());
+  entry->is_intermediate = true;
+  entry->remake_status = status_success;
+  output_test::capture_streams streams;
+  remove_intermediate_files(false);
+  EXPECT_EQ("rm " + path + "\n", streams.out());
+  EXPECT_EQ(0u, streams.err().find("qormake: unlink: " + path + ": "));
+  std::remove(inner.c_str());
+  rmdir(path.c_str());
+}
+
+}  // namespace
+}  // namespace graph
