@@ -1,12 +1,97 @@
-// Modification-time look-up; the modification-time work fills it in.
+// Modification-time look-up: the file's status, the future-time warning and
+// the storing of the time in every entry of the file's chain.
 #include "update/lookup_mtime.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/driver.h"
 #include "driver/output.h"
+#include "platform/file_time.h"
+#include "update/member_name.h"
+#include "vars/variables.h"
 
 namespace update {
 
-graph::timestamp lookup_mtime(graph::file_node*, bool) {
-  driver::msg_fatal(nullptr, 0, "looking up modification times is not yet supported");
+using graph::file_node;
+using graph::timestamp;
+
+namespace {
+
+// The latest current time read for the future-time check.
+timestamp now_limit = 0;
+
+bool variable_is_set(const char* name) {
+  vars::var_record* record = vars::lookup_var(name, std::strlen(name));
+  if (record == nullptr || record->value == nullptr) return false;
+  for (const char* c = record->value; *c != '\0'; ++c) {
+    if (*c != ' ' && *c != '\t') return true;
+  }
+  return false;
+}
+
+// Directory and library search are not there yet: refuse rather than guess.
+void refuse_search(const file_node* file) {
+  if (std::strncmp(file->name, "-l", 2) == 0) {
+    driver::msg_fatal(nullptr, 0, "library search for '%s' is not yet supported", file->name);
+  }
+  if (variable_is_set("VPATH") || variable_is_set("GPATH")) {
+    driver::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", file->name);
+  }
+}
+
+void check_future(const file_node* file, timestamp time) {
+  if (driver::clock_skew_seen || time == graph::ts_absent || time == graph::ts_max || file->was_updated) return;
+  // Files on FAT volumes may be dated up to 3 seconds ahead.
+  timestamp adjusted = time >= 6 ? time - 3 : time;
+  timestamp now = 0;
+  if (now_limit < adjusted) {
+    int resolution = 1000000000;
+    now = graph::timestamp_now(&resolution);
+    timestamp units = resolution > 1000000000 ? static_cast<timestamp>(resolution / 1000000000) : 1;
+    now_limit = now + units - 1;
+  }
+  if (now_limit >= adjusted) return;
+  double distance = static_cast<double>(static_cast<uint32_t>(time - now));
+  char text[64];
+  if (distance >= 99 && distance <= 4294967295.0) {
+    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(distance));
+  } else {
+    std::snprintf(text, sizeof text, "%.2g", distance);
+  }
+  driver::msg_error(nullptr, 0, "Warning: File '%s' has modification time %s s in the future", file->name, text);
+  driver::clock_skew_seen = true;
+}
+
+}  // namespace
+
+timestamp path_mtime(const char* path) {
+  int64_t seconds = 0;
+  if (platform::file_mtime_seconds(path, &seconds) == 0) return graph::timestamp_from_seconds(path, seconds, 0);
+  if (!platform::is_absent_error(errno)) driver::msg_perror("stat: ", path);
+  return graph::ts_absent;
+}
+
+timestamp lookup_mtime(file_node* file, bool search) {
+  if (is_member_name(file->name)) {
+    driver::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", file->name);
+  }
+  timestamp time = path_mtime(file->name);
+  if (time == graph::ts_absent && search && !file->vpath_ignored) refuse_search(file);
+  check_future(file, time);
+
+  for (file_node* entry = file->double_colon_head != nullptr ? file->double_colon_head : file; entry != nullptr;
+       entry = entry->chain_next) {
+    // A file that existed before the run was not made as an intermediate.
+    if (time != graph::ts_absent && entry->command_state == graph::state_not_started && !entry->implicit_tried &&
+        entry->is_intermediate) {
+      entry->is_intermediate = false;
+    }
+    entry->known_mtime = time;
+  }
+  return time;
 }
 
 }  // namespace update

@@ -1,10 +1,120 @@
-// Goal update; the update-engine work fills it in.
+// Bringing a list of goals up to date: repeated passes over the goals that
+// are not finished yet, each pass after reaping one finished child.
 #include "update/update_goals.h"
 
+#include "core/prereq_list.h"
+#include "driver/driver.h"
+#include "driver/options.h"
 #include "driver/output.h"
+#include "exec/jobs.h"
+#include "update/update_walk.h"
 
 namespace update {
 
-int update_goals(graph::prereq*) { driver::msg_fatal(nullptr, 0, "updating goals is not yet supported"); }
+using graph::file_node;
+using graph::prereq;
+
+int pass_mark = 0;
+unsigned recipes_started = 0;
+
+namespace {
+
+struct saved_modes {
+  int touch;
+  int question;
+  int just_print;
+};
+
+// Visits every entry of the goal's chain once; true when the goal is finished.
+bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop) {
+  bool any_not_updated = false;
+  for (file_node* entry = chain_head(goal->file); entry != nullptr; entry = entry->chain_next) {
+    entry->missing_ok = goal->missing_ok;
+    entry = graph::follow_renames(entry);
+    if (driver::remaking_makefiles) {
+      bool restore = entry->from_command_line;
+      driver::opt_touch = restore ? saved.touch : 0;
+      driver::opt_question = restore ? saved.question : 0;
+      driver::opt_just_print = restore ? saved.just_print : 0;
+    }
+    unsigned started_before = recipes_started;
+    int result = update_target(entry, driver::remaking_makefiles ? 1 : 0);
+    entry = graph::follow_renames(entry);
+    if (recipes_started > started_before) goal->change_mark = 1;
+
+    if ((result != graph::status_success || entry->was_updated) && *status < graph::status_question) {
+      if (entry->remake_status != graph::status_success) {
+        *status = entry->remake_status;
+        *stop = driver::opt_question && !driver::opt_keep_going && !driver::remaking_makefiles;
+      } else {
+        graph::timestamp now = current_mtime(entry, !driver::remaking_makefiles);
+        if (entry->was_updated && goal->change_mark && now != entry->mtime_before_remake) {
+          if (!driver::remaking_makefiles || (!driver::opt_just_print && !driver::opt_question)) {
+            *status = graph::status_success;
+          }
+          if (driver::remaking_makefiles && entry->missing_ok) *stop = true;
+        }
+      }
+    }
+    if (!entry->was_updated) any_not_updated = true;
+    entry->missing_ok = false;
+    if (*stop) break;
+  }
+  return *stop || !any_not_updated;
+}
+
+void report_finished_goal(prereq* goal) {
+  if (driver::remaking_makefiles || driver::opt_silent || driver::opt_question) return;
+  file_node* file = graph::follow_renames(goal->file);
+  if (file->remake_status != graph::status_success || goal->change_mark) return;
+  if (file->is_phony || file->recipe == nullptr) {
+    driver::msg_info(true, 0, "Nothing to be done for '%s'.", file->name);
+  } else {
+    driver::msg_info(true, 0, "'%s' is up to date.", file->name);
+  }
+}
+
+}  // namespace
+
+int update_goals(prereq* goals) {
+  saved_modes saved{driver::opt_touch, driver::opt_question, driver::opt_just_print};
+  int status = graph::status_none;
+  prereq* todo = core::copy_prereq_list(goals);
+  for (prereq* goal = todo; goal != nullptr; goal = goal->next) goal->change_mark = 0;
+  pass_mark = 1;
+
+  while (todo != nullptr) {
+    // Jobs held back by the load limit would start here; none are held yet.
+    exec::reap_jobs(true, false);
+    prereq* previous = nullptr;
+    prereq* goal = todo;
+    while (goal != nullptr) {
+      bool stop = false;
+      if (!visit_goal(goal, saved, &status, &stop)) {
+        previous = goal;
+        goal = goal->next;
+        continue;
+      }
+      report_finished_goal(goal);
+      prereq* next = goal->next;
+      if (previous == nullptr) {
+        todo = next;
+      } else {
+        previous->next = next;
+      }
+      delete goal;
+      goal = next;
+      if (stop) break;
+    }
+    if (goal == nullptr) pass_mark = !pass_mark;
+  }
+
+  if (driver::remaking_makefiles) {
+    driver::opt_touch = saved.touch;
+    driver::opt_question = saved.question;
+    driver::opt_just_print = saved.just_print;
+  }
+  return status;
+}
 
 }  // namespace update

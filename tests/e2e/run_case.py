@@ -43,6 +43,7 @@ DIRECTIVES = {
     "absent": (False, "words", 1, None),
     "empty": (False, "words", 1, None),
     "content": (True, "words", 1, 1),
+    "pending": (False, "raw", 1, 1),
 }
 for _stream in STREAMS:
     DIRECTIVES[_stream] = (True, "words", 0, 0)
@@ -51,7 +52,10 @@ for _stream in STREAMS:
     DIRECTIVES[_stream + "-any"] = (False, "words", 0, 0)
 
 SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
-         "env", "unsetenv", "argv0", "stdin"}
+         "env", "unsetenv", "argv0", "stdin", "pending"}
+# Exit status of a case that waits for a feature still to be built; ctest
+# reports it as skipped (SKIP_RETURN_CODE), never as passed.
+PENDING_STATUS = 77
 PLACEHOLDER = re.compile(r"\{(prog|dir|exe|tmp)\}")
 
 
@@ -387,6 +391,9 @@ class Runner:
         for a in s.args:
             self.env.pop(a, None)
 
+    def do_pending(self, s):
+        pass  # main() skips pending cases before anything runs
+
     def do_argv0(self, s):
         self.argv0 = self.subst(s.args[0]) if s.args else ""
 
@@ -578,6 +585,10 @@ def main(argv):
     except CaseError as err:
         print(f"ERROR {opts.case}: malformed case: {err}")
         return 2
+    pending = [step.args[0] for step in steps if step.name == "pending"]
+    if pending:
+        print(f"SKIP {opts.case}: pending: {pending[0]}")
+        return PENDING_STATUS
     if not os.access(opts.program, os.X_OK):
         print(f"ERROR {opts.case}: the program '{opts.program}' is missing or not executable")
         return 2

@@ -1,0 +1,174 @@
+// Starting and finishing the remaking of a file, and the missing-rule
+// diagnostic.
+#include <cstring>
+
+#include "driver/driver.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "exec/execute_recipe.h"
+#include "exec/recipe.h"
+#include "update/lookup_mtime.h"
+#include "update/touch_target.h"
+#include "update/update_walk.h"
+
+namespace update {
+
+using graph::file_node;
+
+namespace {
+
+enum : unsigned { line_recursive = 1 };
+
+// The recipe's line starts: each line's leading blanks and "@-+" prefixes.
+// Whether any line could be a recursive one ("+" prefix, or $(MAKE) or
+// ${MAKE} anywhere) is decided on the text while recipes are not split yet.
+bool may_have_recursive_line(const exec::recipe* recipe) {
+  if (recipe->cmd_lines != nullptr) return recipe->has_recursive_line;
+  const char* text = recipe->text != nullptr ? recipe->text : "";
+  if (std::strstr(text, "$(MAKE)") != nullptr || std::strstr(text, "${MAKE}") != nullptr) return true;
+  bool line_start = true;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      line_start = true;
+    } else if (line_start && *c == '+') {
+      return true;
+    } else if (*c != ' ' && *c != '\t' && *c != '@' && *c != '-') {
+      line_start = false;
+    }
+  }
+  return false;
+}
+
+// Under -q a recipe whose first command is plain text (nothing to expand, no
+// recursive line, no continuation) can only answer "needs remaking".
+bool plainly_needs_running(const file_node* file) {
+  const exec::recipe* recipe = file->recipe;
+  if (file->recipe_flags != 0 || recipe->cmd_lines != nullptr || recipe->text == nullptr) return false;
+  if (std::strpbrk(recipe->text, "$\\") != nullptr || may_have_recursive_line(recipe)) return false;
+  for (const char* c = recipe->text; *c != '\0'; ++c) {
+    if (*c != ' ' && *c != '\t' && *c != '@' && *c != '-' && *c != '\n') return true;
+  }
+  return false;
+}
+
+// Lines up to and including the last line that is not recursive.
+unsigned lines_before_recursive_tail(const exec::recipe* recipe) {
+  if (recipe->cmd_lines != nullptr) {
+    unsigned count = recipe->line_count;
+    while (count > 0 && (recipe->line_modes[count - 1] & line_recursive) != 0) --count;
+    return count;
+  }
+  return recipe->text != nullptr && recipe->text[0] != '\0' ? 1 : 0;
+}
+
+bool all_lines_recursive(const exec::recipe* recipe) {
+  return recipe->cmd_lines != nullptr && recipe->has_recursive_line && lines_before_recursive_tail(recipe) == 0;
+}
+
+}  // namespace
+
+void start_remake(file_node* file) {
+  if (file->recipe == nullptr) {
+    if (file->is_phony || file->declared_target) {
+      file->remake_status = graph::status_success;
+    } else {
+      if (!(driver::remaking_makefiles && file->missing_ok)) report_no_rule(file);
+      file->remake_status = graph::status_failed;
+    }
+    finish_update(file);
+    return;
+  }
+  if (driver::opt_question && plainly_needs_running(file)) {
+    file->remake_status = graph::status_question;
+    finish_update(file);
+    return;
+  }
+  if (driver::opt_touch) {
+    if (may_have_recursive_line(file->recipe)) {
+      driver::msg_fatal(nullptr, 0, "touching a target with recursive recipe lines is not yet supported");
+    }
+    file->remake_status = graph::status_success;
+    finish_update(file);
+    return;
+  }
+  exec::execute_recipe(file);
+}
+
+void finish_update(file_node* file) {
+  bool was_running = file->command_state == graph::state_running;
+  file->command_state = graph::state_finished;
+  file->was_updated = true;
+
+  bool touched = false;
+  if (driver::opt_touch && file->remake_status == graph::status_success) {
+    if (file->recipe != nullptr && all_lines_recursive(file->recipe)) {
+      // Only recursive lines: they ran, nothing is touched.
+    } else if (file->is_phony) {
+      // Keeps status_success.
+    } else if (file->recipe != nullptr) {
+      file->remake_status = touch_target(file);
+      ++recipes_started;
+      touched = true;
+    }
+  }
+  if (file->mtime_before_remake == graph::ts_unknown) file->mtime_before_remake = file->known_mtime;
+
+  if ((was_running && !file->is_phony) || touched) {
+    unsigned lines = 0;
+    if ((driver::opt_question || driver::opt_just_print || driver::opt_touch) && file->recipe != nullptr) {
+      lines = lines_before_recursive_tail(file->recipe);
+    } else if (file->declared_target && file->recipe == nullptr) {
+      lines = 1;
+    }
+    file->known_mtime = lines == 0 ? graph::ts_unknown : graph::ts_max;
+  }
+
+  if (file->double_colon_head != nullptr) {
+    graph::timestamp newest = file->known_mtime;
+    file_node* entry = file->double_colon_head;
+    for (; entry != nullptr && entry->was_updated; entry = entry->chain_next) {
+      if (newest != graph::ts_unknown && (entry->known_mtime == graph::ts_unknown || entry->known_mtime > newest)) {
+        newest = entry->known_mtime;
+      }
+    }
+    if (entry == nullptr) {
+      for (entry = file->double_colon_head; entry != nullptr; entry = entry->chain_next) entry->known_mtime = newest;
+    }
+  }
+
+  if (was_running && file->remake_status != graph::status_none) {
+    for (graph::prereq* also = file->also_makes; also != nullptr; also = also->next) {
+      file_node* made = also->file;
+      made->command_state = graph::state_finished;
+      made->was_updated = true;
+      made->remake_status = file->remake_status;
+      if (!made->is_phony) lookup_mtime(made, false);
+    }
+  } else if (file->remake_status == graph::status_none) {
+    file->remake_status = graph::status_success;
+  }
+}
+
+void report_no_rule(file_node* file) {
+  if (file->no_diagnostic) {
+    for (graph::prereq* p = file->prereqs; p != nullptr; p = p->next) {
+      if (p->file->was_updated && p->file->remake_status > graph::status_none) {
+        report_no_rule(p->file);
+        return;
+      }
+    }
+  }
+  bool keep_going = driver::opt_keep_going != 0;
+  if (file->needed_by != nullptr) {
+    const char* format = "%sNo rule to make target '%s', needed by '%s'%s";
+    if (!keep_going) driver::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");
+    driver::msg_error(nullptr, 0, format, "*** ", file->name, file->needed_by->name, ".");
+  } else {
+    const char* format = "%sNo rule to make target '%s'%s";
+    if (!keep_going) driver::msg_fatal(nullptr, 0, format, "", file->name, "");
+    driver::msg_error(nullptr, 0, format, "*** ", file->name, ".");
+  }
+  file->no_diagnostic = false;
+}
+
+}  // namespace update

@@ -1,0 +1,47 @@
+// The update walk over the file graph: one file, one double-colon entry, one
+// prerequisite, and the start and end of a file's remaking.
+#pragma once
+
+#include "graph/file_table.h"
+
+namespace update {
+
+// 0 or 1; an entry whose considered_mark equals it was already considered in
+// the current pass.
+extern int pass_mark;
+// Recipes started (by the job machinery, and by finish_update when touching).
+extern unsigned recipes_started;
+
+// Updates `file` and every entry of its double-colon chain; a status.
+int update_target(graph::file_node* file, unsigned depth);
+// Updates one entry; a status.
+int update_entry(graph::file_node* file, unsigned depth);
+// Brings the prerequisite `file` up to date, looking through intermediate
+// files; sets *must_remake when the dependent (of time `dependent_time`)
+// has to be remade.
+int check_prerequisite(graph::file_node* file, unsigned depth, graph::timestamp dependent_time,
+                       bool* must_remake);
+// Starts or simulates the remaking of a file that must be remade.
+void start_remake(graph::file_node* file);
+// Records that the update of `file` is over (also called by the job machinery).
+void finish_update(graph::file_node* file);
+// The "No rule to make target" diagnostic: fatal unless -k.
+void report_no_rule(graph::file_node* file);
+
+// --- shared helpers (walk_helpers.cpp) ---
+
+// The first entry of the file's double-colon chain, or the file itself.
+graph::file_node* chain_head(graph::file_node* file);
+// known_mtime when known, else lookup_mtime with `search`.
+graph::timestamp current_mtime(graph::file_node* file, bool search = true);
+// Whether any entry of the chain of `file` is running or waits for prerequisites.
+bool chain_is_running(graph::file_node* file);
+// Looks for an implicit rule once for a file without recipe (not phony),
+// then falls back to the recipe of .DEFAULT for a file that is no target,
+// announcing that with `default_message` under the implicit debug bit.
+void find_recipe(graph::file_node* file, unsigned depth, const char* default_message);
+// Prints a debug line when `bit` of debug_mask is set: `depth` blanks, the
+// formatted text, then a flush of standard output.
+[[gnu::format(printf, 3, 4)]] void debug_line(unsigned bit, unsigned depth, const char* format, ...);
+
+}  // namespace update

@@ -1,0 +1,55 @@
+// Small helpers shared by the update walk.
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/text.h"
+#include "driver/options.h"
+#include "graph/file_table.h"
+#include "graph/implicit_search.h"
+#include "update/lookup_mtime.h"
+#include "update/update_walk.h"
+
+namespace update {
+
+graph::file_node* chain_head(graph::file_node* file) {
+  return file->double_colon_head != nullptr ? file->double_colon_head : file;
+}
+
+graph::timestamp current_mtime(graph::file_node* file, bool search) {
+  return file->known_mtime != graph::ts_unknown ? file->known_mtime : lookup_mtime(file, search);
+}
+
+bool chain_is_running(graph::file_node* file) {
+  for (graph::file_node* entry = chain_head(file); entry != nullptr; entry = entry->chain_next) {
+    if (entry->command_state == graph::state_running || entry->command_state == graph::state_prereqs_running) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void debug_line(unsigned bit, unsigned depth, const char* format, ...) {
+  if ((driver::debug_mask & bit) == 0) return;
+  core::print_spaces(depth);
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
+void find_recipe(graph::file_node* file, unsigned depth, const char* default_text) {
+  if (!file->is_phony && file->recipe == nullptr && !file->implicit_tried) {
+    bool found = graph::apply_implicit_rule(file, depth) != 0;
+    debug_line(driver::debug_implicit, depth,
+               found ? "Found an implicit rule for '%s'.\n" : "No implicit rule found for '%s'.\n", file->name);
+    file->implicit_tried = true;
+  }
+  if (file->recipe == nullptr && !file->declared_target && graph::default_rule_file != nullptr &&
+      graph::default_rule_file->recipe != nullptr) {
+    debug_line(driver::debug_implicit, depth, default_text, file->name);
+    file->recipe = graph::default_rule_file->recipe;
+  }
+}
+
+}  // namespace update
