@@ -50,6 +50,7 @@ for _stream in STREAMS:
     DIRECTIVES[_stream + "-unordered"] = (True, "words", 0, 0)
     DIRECTIVES[_stream + "-regex"] = (True, "words", 0, 0)
     DIRECTIVES[_stream + "-any"] = (False, "words", 0, 0)
+    DIRECTIVES[_stream + "-contains"] = (True, "words", 0, 0)
 
 SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
          "env", "unsetenv", "argv0", "stdin", "pending"}
@@ -260,6 +261,14 @@ def compare(mode, expected, actual):
     """Return None when actual satisfies the check, else a readable report."""
     if mode == "exact":
         return None if expected == actual else unified(expected, actual)
+    if mode == "contains":
+        # The expected lines must stand together, in order, somewhere in the output.
+        block, lines = body_lines(expected), body_lines(actual)
+        for start in range(len(lines) - len(block) + 1):
+            if lines[start:start + len(block)] == block:
+                return None
+        return "    these lines do not stand together in the output:\n" + show(expected, "      ") + \
+            "    actual text:\n" + show(actual, "      ")
     exp_eol = expected == "" or expected.endswith("\n")
     act_eol = actual == "" or actual.endswith("\n")
     eol_note = "" if exp_eol == act_eol else \

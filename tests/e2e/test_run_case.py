@@ -92,6 +92,17 @@ class RunCaseTest(unittest.TestCase):
         self.fails(case % "abc[0-9]+\nextra", "expected 3 line(s), got 2")
         self.malformed(case % "abc(", "bad regular expression")
 
+    def test_contains(self):
+        case = "=== run 'echo a; echo b; echo c; echo d'\n=== stdout-contains\n%s\n"
+        self.passes(case % "b\nc")
+        self.fails(case % "b\nd", "do not stand together")
+        self.fails(case % "c\nb", "do not stand together")
+
+    def test_pending(self):
+        status, out = self.runner("=== pending waits for something\n=== run 'exit 3'\n")
+        self.assertEqual(77, status, out)
+        self.assertIn("pending: waits for something", out)
+
     def test_status(self):
         self.passes("=== run 'exit 3'\n=== status 3\n")
         self.fails("=== run 'exit 3'\n=== status 0\n", "expected 0, got 3")
