@@ -98,4 +98,20 @@ int compare_for_sort(const char* a, const char* b) {
   return std::strcmp(a, b);
 }
 
+const char* reference_end(const char* p) {
+  char open = p[1];
+  if (open == '\0') return nullptr;
+  if (open != '(' && open != '{') return p + 2;
+  char close = open == '(' ? ')' : '}';
+  int depth = 1;
+  for (p += 2; *p; ++p) {
+    if (*p == open) {
+      ++depth;
+    } else if (*p == close && --depth == 0) {
+      return p + 1;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace core

@@ -16,6 +16,10 @@ const char* word_end(const char* text);
 // Skips spaces and tabs at *cursor; null at the end of the text, else the word's
 // start, with *cursor moved past the word and *length set to its length.
 const char* next_word(const char** cursor, size_t* length);
+// Past the $ reference starting at `p` (a '$'): $(...) or ${...} up to its
+// matching closer, counting only the opener's own kind of bracket, else the
+// $ and one character; null when the text ends inside the reference.
+const char* reference_end(const char* p);
 // First occurrence of `c` in [start, end), or null.
 const char* find_char_before(const char* start, int c, const char* end);
 // Writes n spaces to standard output.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/char_class.h"
+#include "core/text.h"
 #include "read/posix_mode.h"
 
 namespace reader {
@@ -46,22 +47,10 @@ void join_continued_lines(char* line) {
 
 namespace {
 
-// Past the $(...) or ${...} reference (or the $ and one character) at `p`;
-// at the end of the text when it is not closed.
+// Past the reference at `p`; at the end of the text when it is not closed.
 char* skip_reference(char* p) {
-  char open = p[1];
-  if (open == '\0') return p + 1;
-  if (open != '(' && open != '{') return p + 2;
-  char close = open == '(' ? ')' : '}';
-  int depth = 1;
-  for (p += 2; *p; ++p) {
-    if (*p == open) {
-      ++depth;
-    } else if (*p == close && --depth == 0) {
-      return p + 1;
-    }
-  }
-  return p;
+  const char* end = core::reference_end(p);
+  return end ? const_cast<char*>(end) : p + std::strlen(p);
 }
 
 }  // namespace

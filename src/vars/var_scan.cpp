@@ -35,24 +35,6 @@ var_flavor operator_at(const char* p, const char** after) {
   return flavor_none;
 }
 
-// Past a $ reference starting at `p`, or null when the text ends inside it.
-// Only the opener's own kind of bracket is counted: $(a{) is balanced.
-const char* skip_reference(const char* p) {
-  char open = p[1];
-  if (open == '\0') return nullptr;
-  if (open != '(' && open != '{') return p + 2;
-  char close = open == '(' ? ')' : '}';
-  int depth = 1;
-  for (p += 2; *p; ++p) {
-    if (*p == open) {
-      ++depth;
-    } else if (*p == close && --depth == 0) {
-      return p + 1;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 const char* scan_assignment(const char* text, var_record* templ) {
@@ -64,7 +46,7 @@ const char* scan_assignment(const char* text, var_record* templ) {
     char c = *p;
     if (c == '\0' || c == '#') return nullptr;
     if (c == '$') {
-      p = skip_reference(p);
+      p = core::reference_end(p);
       if (!p) return nullptr;
       name_end = nullptr;
       continue;
