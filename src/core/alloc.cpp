@@ -2,18 +2,27 @@
 // released with std::free (ht_release_items relies on that).
 #include "core/alloc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include "driver/output.h"
 
 namespace core {
 
 namespace {
 
+[[noreturn]] void report_plainly() {
+  std::fputs("virtual memory exhausted\n", stderr);
+  std::exit(2);
+}
+
+using exhaustion_report = void (*)();
+exhaustion_report registered_report = report_plainly;
+
 [[noreturn]] void report_exhausted() {
-  driver::msg_fatal(nullptr, 0, "virtual memory exhausted");
+  registered_report();
+  // A registered report is required never to return.
+  std::exit(2);
 }
 
 void handle_new_failure() {
@@ -58,6 +67,8 @@ char* strndup_or_die(const char* text, size_t n) {
   copy[n] = '\0';
   return copy;
 }
+
+void set_exhaustion_handler(void (*report)()) { registered_report = report; }
 
 void install_new_handler() { std::set_new_handler(handle_new_failure); }
 

@@ -16,6 +16,10 @@ void* realloc_or_die(void* block, size_t size);
 char* strdup_or_die(const char* text);
 // Heap copy of the first `n` bytes of `text`, NUL-terminated.
 char* strndup_or_die(const char* text, size_t n);
+// Makes `report` the way exhausted memory ends the program (the message
+// routines live above this room); until then a plain line on standard error
+// and status 2.
+void set_exhaustion_handler(void (*report)());
 // Installs the new-handler that reports exhausted memory the same way.
 void install_new_handler();
 

@@ -5,11 +5,12 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "core/number_parse.h"
 #include "core/text.h"
 #include "driver/driver.h"
 #include "driver/main_steps.h"
-#include "driver/number_parse.h"
-#include "driver/output.h"
+#include "run/output.h"
+#include "run/run_state.h"
 #include "vars/variables.h"
 
 namespace driver {
@@ -27,7 +28,7 @@ unsigned parse_level_number(const char* text) {
   // for an int saturates instead of overflowing.
   while (core::is_space(*text)) ++text;
   if (*text == '+') ++text;
-  return parse_decimal_saturating(text, INT_MAX, nullptr);
+  return core::parse_decimal_saturating(text, INT_MAX, nullptr);
 }
 
 void import_environment(char* const* env) {
@@ -54,10 +55,10 @@ void import_environment(char* const* env) {
     if (is_restarts) {
       // A leading '-' says the parent already printed the Entering line.
       if (*value == '-') {
-        directory_announced = true;
+        run::directory_announced = true;
         ++value;
       }
-      restart_count = parse_level_number(value);
+      run::restart_count = parse_level_number(value);
     }
     vars::var_record* record = define_from_environment(entry, length, value);
     if (is_restarts) {
@@ -79,9 +80,9 @@ void import_environment(char* const* env) {
 
 void set_nesting_level() {
   const vars::var_record* level = vars::lookup_var("MAKELEVEL", 9);
-  nesting_level = 0;
+  run::nesting_level = 0;
   if (level != nullptr && level->value[0] != '\0' && level->value[0] != '-') {
-    nesting_level = parse_level_number(level->value);
+    run::nesting_level = parse_level_number(level->value);
   }
 }
 

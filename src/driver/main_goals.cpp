@@ -6,9 +6,11 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "read/name_list.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "update/update_goals.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
@@ -26,7 +28,7 @@ graph::file_node* default_goal_file() {
   char* cursor = text.data();
   graph::prereq* names = reader::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, 0);
   if (names == nullptr) return nullptr;
-  if (names->next != nullptr) msg_fatal(nullptr, 0, ".DEFAULT_GOAL contains more than one target");
+  if (names->next != nullptr) run::msg_fatal(nullptr, 0, ".DEFAULT_GOAL contains more than one target");
   graph::file_node* file = graph::file_add(names->name);
   delete names;
   return file;
@@ -35,26 +37,26 @@ graph::file_node* default_goal_file() {
 }  // namespace
 
 void choose_default_goal() {
-  if (goal_list != nullptr) return;
+  if (run::goal_list != nullptr) return;
   graph::file_node* file = default_goal_file();
   if (file == nullptr) {
-    if (makefile_list == nullptr) msg_fatal(nullptr, 0, "No targets specified and no makefile found");
-    msg_fatal(nullptr, 0, "No targets");
+    if (run::makefile_list == nullptr) run::msg_fatal(nullptr, 0, "No targets specified and no makefile found");
+    run::msg_fatal(nullptr, 0, "No targets");
   }
-  goal_list = new graph::prereq();
-  goal_list->file = file;
-  goal_last = goal_list;
+  run::goal_list = new graph::prereq();
+  run::goal_list->file = file;
+  run::goal_last = run::goal_list;
 }
 
 void update_the_goals() {
-  if (debug_mask & debug_basic) {
+  if (run::debug_mask & run::debug_basic) {
     std::printf("Updating goal targets....\n");
     std::fflush(stdout);
   }
-  int status = update::update_goals(goal_list);
+  int status = update::update_goals(run::goal_list);
   if (status == graph::status_question) final_status = 1;
   if (status == graph::status_failed) final_status = 2;
-  if (clock_skew_seen) msg_error(nullptr, 0, "warning:  Clock skew detected.  Your build may be incomplete.");
+  if (run::clock_skew_seen) run::msg_error(nullptr, 0, "warning:  Clock skew detected.  Your build may be incomplete.");
 }
 
 }  // namespace driver

@@ -6,9 +6,12 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "read/makefile_search.h"
+#include "run/exit.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "update/lookup_mtime.h"
 #include "update/update_goals.h"
 
@@ -33,11 +36,11 @@ bool might_loop(const graph::file_node* file) {
 // Drops the looping makefiles and stamps the others, in list order.
 std::vector<graph::timestamp> stamp_makefiles() {
   std::vector<graph::timestamp> stamps;
-  graph::prereq** link = &makefile_list;
+  graph::prereq** link = &run::makefile_list;
   while (*link != nullptr) {
     graph::prereq* entry = *link;
     if (might_loop(entry->file)) {
-      if (debug_mask & debug_verbose) {
+      if (run::debug_mask & run::debug_verbose) {
         std::printf("Makefile '%s' might loop; not remaking it.\n", entry->file->name);
         std::fflush(stdout);
       }
@@ -55,7 +58,7 @@ std::vector<graph::timestamp> stamp_makefiles() {
 bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* any_failed) {
   bool any_remade = false;
   size_t i = 0;
-  for (graph::prereq* entry = makefile_list; entry != nullptr; entry = entry->next, ++i) {
+  for (graph::prereq* entry = run::makefile_list; entry != nullptr; entry = entry->next, ++i) {
     graph::file_node* file = entry->file;
     bool optional = (entry->change_mark & reader::mf_optional) != 0;
     file->considered_mark = false;
@@ -63,7 +66,7 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
       if (file->remake_status == graph::status_success) {
         if (current_time(file) != stamps[i]) any_remade = true;
       } else if (!optional) {
-        msg_error(nullptr, 0, "Failed to remake makefile '%s'.", file->name);
+        run::msg_error(nullptr, 0, "Failed to remake makefile '%s'.", file->name);
         graph::timestamp now = current_time(file);
         if (now != graph::ts_absent && now != stamps[i]) any_remade = true;
         final_status = 2;
@@ -71,9 +74,9 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
     } else if (!optional) {
       const char* name = entry->name != nullptr ? entry->name : file->name;
       if (entry->change_mark & reader::mf_included) {
-        msg_error(nullptr, 0, "Included makefile '%s' was not found.", name);
+        run::msg_error(nullptr, 0, "Included makefile '%s' was not found.", name);
       } else {
-        msg_error(nullptr, 0, "Makefile '%s' was not found", name);
+        run::msg_error(nullptr, 0, "Makefile '%s' was not found", name);
         *any_failed = true;
       }
     }
@@ -84,29 +87,29 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
 }  // namespace
 
 void update_makefiles(int argc, char** argv) {
-  if (makefile_list == nullptr) return;
-  unsigned saved_debug_mask = debug_mask;
-  if (!(debug_mask & debug_makefiles)) debug_mask = 0;
-  if (debug_mask & debug_basic) {
+  if (run::makefile_list == nullptr) return;
+  unsigned saved_debug_mask = run::debug_mask;
+  if (!(run::debug_mask & run::debug_makefiles)) run::debug_mask = 0;
+  if (run::debug_mask & run::debug_basic) {
     std::printf("Updating makefiles....\n");
     std::fflush(stdout);
   }
   std::vector<graph::timestamp> stamps = stamp_makefiles();
   build_makeflags(true, true);
 
-  remaking_makefiles = true;
-  int status = update::update_goals(makefile_list);
-  remaking_makefiles = false;
+  run::remaking_makefiles = true;
+  int status = update::update_goals(run::makefile_list);
+  run::remaking_makefiles = false;
 
   if (status == graph::status_success) reexecute(argc, argv);
   if (status == graph::status_failed) {
     bool any_failed = false;
     bool any_remade = review_failed_makefiles(stamps, &any_failed);
-    makefile_list = nullptr;
+    run::makefile_list = nullptr;
     if (any_remade) reexecute(argc, argv);
-    if (any_failed) finish_and_exit(2);
+    if (any_failed) run::finish_and_exit(2);
   }
-  debug_mask = saved_debug_mask;
+  run::debug_mask = saved_debug_mask;
 }
 
 }  // namespace driver

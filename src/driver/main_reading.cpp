@@ -9,16 +9,17 @@
 #include "graph/pattern_rules.h"
 #include "read/builtins.h"
 #include "read/search_paths.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace driver {
 
 void define_builtins() {
   reader::define_builtin_suffixes();
-  if (!opt_no_builtin_rules) reader::install_builtin_suffix_rules();
+  if (!run::opt_no_builtin_rules) reader::install_builtin_suffix_rules();
   vars::define_startup_vars();
   build_makeflags(false, false)->export_setting = vars::export_yes;
-  if (!opt_no_builtin_variables) reader::define_builtin_vars();
+  if (!run::opt_no_builtin_variables) reader::define_builtin_vars();
 }
 
 void enter_default_goal() {
@@ -29,14 +30,14 @@ void enter_default_goal() {
 void complete_rules() {
   graph::finalize_graph();
   graph::convert_suffix_rules();
-  if (!opt_no_builtin_rules) reader::install_builtin_pattern_rules();
+  if (!run::opt_no_builtin_rules) reader::install_builtin_pattern_rules();
   graph::count_rule_limits();
   reader::build_search_paths();
 }
 
 void mark_old_files() {
-  for (unsigned i = 0; i < opt_old_files.count; ++i) {
-    graph::file_node* file = graph::file_add(opt_old_files.items[i]);
+  for (unsigned i = 0; i < run::opt_old_files.count; ++i) {
+    graph::file_node* file = graph::file_add(run::opt_old_files.items[i]);
     file->was_updated = true;
     file->known_mtime = graph::ts_very_old;
     file->mtime_before_remake = graph::ts_very_old;
@@ -46,8 +47,8 @@ void mark_old_files() {
 }
 
 void mark_new_files() {
-  for (unsigned i = 0; i < opt_new_files.count; ++i) {
-    graph::file_node* file = graph::file_add(opt_new_files.items[i]);
+  for (unsigned i = 0; i < run::opt_new_files.count; ++i) {
+    graph::file_node* file = graph::file_add(run::opt_new_files.items[i]);
     file->known_mtime = graph::ts_max;
     file->mtime_before_remake = graph::ts_max;
   }

@@ -8,12 +8,15 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "exec/jobserver.h"
 #include "exec/run_and_exit.h"
 #include "graph/intermediate_files.h"
 #include "platform/environment.h"
 #include "platform/working_dir.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
 namespace driver {
 
@@ -29,16 +32,16 @@ std::vector<char*> pointer_vector(std::vector<std::string>& texts) {
 }
 
 void change_back_to_launch_directory() {
-  if (launch_directory != nullptr) {
-    if (platform::change_directory(launch_directory) == 0) return;
-    msg_perror("chdir", "");
+  if (run::launch_directory != nullptr) {
+    if (platform::change_directory(run::launch_directory) == 0) return;
+    run::msg_perror("chdir", "");
   }
-  msg_fatal(nullptr, 0, "Couldn't change back to original directory.");
+  run::msg_fatal(nullptr, 0, "Couldn't change back to original directory.");
 }
 
 }  // namespace
 
-std::vector<std::string> reexec_arguments(int argc, char* const* argv, const text_list& makefiles,
+std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run::text_list& makefiles,
                                           const std::vector<makefile_arg_origin>& origins,
                                           const char* stdin_copy) {
   std::vector<std::string> result(argv, argv + argc);
@@ -84,21 +87,21 @@ std::vector<std::string> reexec_environment(char* const* env, unsigned level, bo
 
 void reexecute(int argc, char** argv) {
   graph::remove_intermediate_files(false);
-  if (opt_print_data_base) dump_data_base();
+  if (run::opt_print_data_base) dump_data_base();
   exec::jobserver_cleanup(0);
 
   std::vector<std::string> arguments =
-      reexec_arguments(argc, argv, opt_makefiles, makefile_arg_origins, stdin_makefile_copy);
-  if (opt_directories.count > 0) change_back_to_launch_directory();
-  ++restart_count;
-  if (created_slot_count != 0) job_slot_limit = created_slot_count;
-  if (debug_mask & debug_basic) {
-    std::printf("Re-executing[%u]:", restart_count);
+      reexec_arguments(argc, argv, run::opt_makefiles, makefile_arg_origins, run::stdin_makefile_copy);
+  if (run::opt_directories.count > 0) change_back_to_launch_directory();
+  ++run::restart_count;
+  if (run::created_slot_count != 0) run::job_slot_limit = run::created_slot_count;
+  if (run::debug_mask & run::debug_basic) {
+    std::printf("Re-executing[%u]:", run::restart_count);
     for (const std::string& argument : arguments) std::printf(" %s", argument.c_str());
     std::printf("\n");
   }
   std::vector<std::string> environment =
-      reexec_environment(platform::environment_vector(), nesting_level, directory_announced, restart_count);
+      reexec_environment(platform::environment_vector(), run::nesting_level, run::directory_announced, run::restart_count);
   std::vector<char*> new_argv = pointer_vector(arguments);
   std::vector<char*> new_env = pointer_vector(environment);
   exec::run_and_exit(new_argv.data(), new_env.data());

@@ -5,7 +5,6 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "exec/fatal_signal.h"
 #include "exec/shell_choice.h"
 #include "platform/crash_handler.h"
@@ -13,6 +12,10 @@
 #include "platform/process.h"
 #include "read/include_dirs.h"
 #include "read/makefile_search.h"
+#include "run/exit.h"
+#include "run/output.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace driver {
@@ -21,15 +24,16 @@ namespace {
 
 // Steps 1 to 9: the process, the tables, the working directory.
 void start_up(char** argv) {
-  platform::install_crash_handler(argv[0], &debug_mask, debug_verbose);
+  platform::install_crash_handler(argv[0], &run::debug_mask, run::debug_verbose);
   exec::unixy = false;
   exec::shell_not_found = true;
-  init_output(&driver_output);
+  run::init_output(&run::driver_output);
   core::build_char_class_map();
   core::install_new_handler();
+  register_exit_steps();
   platform::install_interrupt_handlers(exec::fatal_signal_handler);
-  init_output(nullptr);
-  self_name = program_name_from_argv0(argv[0]);
+  run::init_output(nullptr);
+  run::self_name = program_name_from_argv0(argv[0]);
   create_tables();
   read_launch_directory();
   define_special_variables();
@@ -44,20 +48,20 @@ void decode_everything(int argc, char** argv) {
   define_terminal_variables();
   sync_driver_collection(true);
   set_nesting_level();
-  if (opt_suspend) suspend_for_debug(argv[0]);
-  force_remake = opt_always_make && restart_count == 0;
+  if (run::opt_suspend) suspend_for_debug(argv[0]);
+  run::force_remake = run::opt_always_make && run::restart_count == 0;
   handle_version_switch();
   make_argv0_absolute(argv);
   // When the working directory could not be read it is unknown, not "".
-  announced_directory = launch_directory != nullptr ? current_directory.c_str() : nullptr;
+  run::announced_directory = run::launch_directory != nullptr ? current_directory.c_str() : nullptr;
   join_parent_jobserver();
   define_make_command(argv[0]);
   define_command_variables();
   change_to_directories();
   exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   apply_print_directory_defaults();
-  if (opt_no_builtin_variables) opt_no_builtin_rules = 1;
-  reader::setup_include_dirs(&opt_include_dirs);
+  if (run::opt_no_builtin_variables) run::opt_no_builtin_rules = 1;
+  reader::setup_include_dirs(&run::opt_include_dirs);
   refresh_directory_after_changes();
 }
 
@@ -67,18 +71,18 @@ void read_makefiles() {
   define_builtins();
   enter_default_goal();
   evaluate_eval_texts();
-  makefile_list = reader::read_startup_makefiles(&opt_makefiles);
+  run::makefile_list = reader::read_startup_makefiles(&run::opt_makefiles);
   if (exec::shell_not_found) exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   redecode_after_reading();
   sync_driver_collection(true);
   become_jobserver();
-  if (opt_check_symlinks) disable_symlink_check();
+  if (run::opt_check_symlinks) disable_symlink_check();
   build_makeflags(true, false);
   complete_rules();
   mark_old_files();
-  if (restart_count == 0) mark_new_files();
-  current_output = nullptr;
-  close_output(&driver_output);
+  if (run::restart_count == 0) mark_new_files();
+  run::current_output = nullptr;
+  run::close_output(&run::driver_output);
 }
 
 }  // namespace
@@ -98,12 +102,12 @@ void run_main_sequence(int argc, char** argv) {
   read_makefiles();
   update_makefiles(argc, argv);
   build_makeflags(true, false);
-  force_remake = opt_always_make != 0;
-  if (restart_count != 0) mark_new_files();
+  run::force_remake = run::opt_always_make != 0;
+  if (run::restart_count != 0) mark_new_files();
   remove_stdin_makefile_copy();
   choose_default_goal();
   update_the_goals();
-  finish_and_exit(final_status);
+  run::finish_and_exit(final_status);
 }
 
 }  // namespace driver

@@ -10,13 +10,16 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/working_dir.h"
+#include "run/exit.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/function_table.h"
 #include "vars/variables.h"
 
@@ -58,11 +61,11 @@ void create_tables() {
 
 void read_launch_directory() {
   if (!platform::read_working_directory(&current_directory)) {
-    msg_perror("getcwd", "");
+    run::msg_perror("getcwd", "");
     current_directory.clear();
     return;
   }
-  launch_directory = core::strdup_or_die(current_directory.c_str());
+  run::launch_directory = core::strdup_or_die(current_directory.c_str());
 }
 
 void define_special_variables() {
@@ -89,11 +92,11 @@ void suspend_for_debug(const char* argv0) {
 }
 
 void handle_version_switch() {
-  if (opt_version) {
+  if (run::opt_version) {
     show_version();
-    finish_and_exit(0);
+    run::finish_and_exit(0);
   }
-  if (debug_mask & debug_basic) show_version();
+  if (run::debug_mask & run::debug_basic) show_version();
 }
 
 void make_argv0_absolute(char** argv) {

@@ -11,10 +11,13 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
 namespace driver {
 
@@ -41,26 +44,26 @@ void copy_standard_input(FILE* out) {
   char block[2048];
   for (;;) {
     size_t count = std::fread(block, 1, sizeof block, stdin);
-    if (count > 0 && std::fwrite(block, 1, count, out) != count) msg_fatal_perror("fwrite (temporary file)");
+    if (count > 0 && std::fwrite(block, 1, count, out) != count) run::msg_fatal_perror("fwrite (temporary file)");
     if (count < sizeof block) break;
   }
-  if (std::ferror(stdin)) msg_fatal_perror("fread (standard input)");
-  if (std::fclose(out) != 0) msg_fatal_perror("fclose (temporary file)");
+  if (std::ferror(stdin)) run::msg_fatal_perror("fread (standard input)");
+  if (std::fclose(out) != 0) run::msg_fatal_perror("fclose (temporary file)");
 }
 
 }  // namespace
 
 void copy_stdin_makefiles() {
-  for (unsigned i = 0; i < opt_makefiles.count; ++i) {
-    if (std::strcmp(opt_makefiles.items[i], "-") != 0) continue;
-    if (stdin_makefile_copy != nullptr) msg_fatal(nullptr, 0, "Makefile from standard input specified twice.");
+  for (unsigned i = 0; i < run::opt_makefiles.count; ++i) {
+    if (std::strcmp(run::opt_makefiles.items[i], "-") != 0) continue;
+    if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, 0, "Makefile from standard input specified twice.");
     std::string name_template = temp_template();
-    FILE* out = create_temp_from_template(&stdin_makefile_copy, name_template.c_str());
-    if (out == nullptr) msg_fatal_perror("fopen (temporary file)");
+    FILE* out = run::create_temp_from_template(&run::stdin_makefile_copy, name_template.c_str());
+    if (out == nullptr) run::msg_fatal_perror("fopen (temporary file)");
     copy_standard_input(out);
 
-    const char* name = core::intern_string(stdin_makefile_copy);
-    opt_makefiles.items[i] = name;
+    const char* name = core::intern_string(run::stdin_makefile_copy);
+    run::opt_makefiles.items[i] = name;
     graph::file_node* file = graph::file_add(name);
     file->was_updated = true;
     file->remake_status = graph::status_success;
@@ -71,13 +74,13 @@ void copy_stdin_makefiles() {
 }
 
 void remove_stdin_makefile_copy() {
-  char* copy = stdin_makefile_copy;
+  char* copy = run::stdin_makefile_copy;
   if (copy == nullptr) return;
   // Removed before it is forgotten: an interrupt in between removes it again,
   // which is harmless, whereas the other order could leave it behind.
   int rc = platform::remove_file(copy);
-  stdin_makefile_copy = nullptr;
-  if (rc != 0 && errno != ENOENT) msg_perror("unlink (temporary file): ", copy);
+  run::stdin_makefile_copy = nullptr;
+  if (rc != 0 && errno != ENOENT) run::msg_perror("unlink (temporary file): ", copy);
   std::free(copy);
 }
 

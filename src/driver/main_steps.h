@@ -5,17 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "driver/options.h"
+
 
 namespace vars { struct var_record; }
 
 namespace driver {
 
-extern std::string current_directory;  // refreshed after -C; announced_directory points into it
+extern std::string current_directory;  // refreshed after -C; run::announced_directory points into it
 extern int final_status;               // the status the sequence will end with
 extern vars::var_record* default_goal_var;  // the .DEFAULT_GOAL record of step 33
 
-// --- start-up (main_startup.cpp) ---
+// --- start-up (main_startup.cpp, exit_steps.cpp) ---
+// Registers the clean-up steps of the orderly exit, the out-of-memory report
+// and the MAKEFLAGS builder used by lower rooms.
+void register_exit_steps();
 // The program name of messages for argv[0] (null allowed); may cut ".exe" in place.
 const char* program_name_from_argv0(char* argv0);
 // Creates the global variable set, string cache, file table, directory cache, function table.
@@ -95,7 +101,7 @@ void update_makefiles(int argc, char** argv);
 [[noreturn]] void reexecute(int argc, char** argv);
 // The arguments of a re-execution: each -f name replaced by its final list
 // entry where it came from, then "-o<copy>" for a standard-input copy.
-std::vector<std::string> reexec_arguments(int argc, char* const* argv, const text_list& makefiles,
+std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run::text_list& makefiles,
                                           const std::vector<makefile_arg_origin>& origins,
                                           const char* stdin_copy);
 // The entries of `env` with MAKELEVEL and MAKE_RESTARTS set for the re-executed run.

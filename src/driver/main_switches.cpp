@@ -9,12 +9,15 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "platform/paths.h"
 #include "platform/working_dir.h"
 #include "read/builtins.h"
 #include "read/eval_text.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace driver {
@@ -34,10 +37,10 @@ void decode_environment_switches(int origin) {
 }
 
 void sync_driver_collection(bool close_first) {
-  bool collect = sync_mode == sync_line || sync_mode == sync_target;
-  if (close_first && driver_output.collect && !collect) close_output(&driver_output);
-  driver_output.collect = collect;
-  current_output = collect ? &driver_output : nullptr;
+  bool collect = run::sync_mode == run::sync_line || run::sync_mode == run::sync_target;
+  if (close_first && run::driver_output.collect && !collect) run::close_output(&run::driver_output);
+  run::driver_output.collect = collect;
+  run::current_output = collect ? &run::driver_output : nullptr;
 }
 
 void append_quoted(std::string* out, const char* text) {
@@ -52,9 +55,9 @@ void append_quoted(std::string* out, const char* text) {
 }
 
 void define_command_variables() {
-  if (command_line_assignments == nullptr) return;
+  if (run::command_line_assignments == nullptr) return;
   std::string text;
-  for (const assignment_link* link = command_line_assignments; link != nullptr; link = link->next) {
+  for (const run::assignment_link* link = run::command_line_assignments; link != nullptr; link = link->next) {
     const vars::var_record* var = link->var;
     if (!text.empty()) text += ' ';
     std::string name(var->name, var->name_length);
@@ -67,56 +70,56 @@ void define_command_variables() {
 }
 
 void change_to_directories() {
-  for (unsigned i = 0; i < opt_directories.count; ++i) {
-    std::string dir = opt_directories.items[i];
+  for (unsigned i = 0; i < run::opt_directories.count; ++i) {
+    std::string dir = run::opt_directories.items[i];
     // "sub/" and "sub" are the same directory; a lone "/" stays.
     while (dir.size() > 1 && platform::is_dir_separator(dir.back())) dir.pop_back();
-    if (platform::change_directory(dir.c_str()) != 0) msg_fatal_perror(dir.c_str());
+    if (platform::change_directory(dir.c_str()) != 0) run::msg_fatal_perror(dir.c_str());
   }
 }
 
 void apply_print_directory_defaults() {
-  if (!opt_silent && (opt_directories.count > 0 || nesting_level > 0)) opt_print_directory = 1;
-  if (opt_no_print_directory) opt_print_directory = 0;
+  if (!run::opt_silent && (run::opt_directories.count > 0 || run::nesting_level > 0)) run::opt_print_directory = 1;
+  if (run::opt_no_print_directory) run::opt_print_directory = 0;
 }
 
 void refresh_directory_after_changes() {
-  if (opt_directories.count > 0) {
+  if (run::opt_directories.count > 0) {
     if (platform::read_working_directory(&current_directory)) {
-      announced_directory = current_directory.c_str();
+      run::announced_directory = current_directory.c_str();
     } else {
-      msg_perror("getcwd", "");
+      run::msg_perror("getcwd", "");
       current_directory.clear();
-      announced_directory = nullptr;
+      run::announced_directory = nullptr;
     }
   }
   define_plain("CURDIR", current_directory.c_str(), vars::origin_file, false);
 }
 
 void evaluate_eval_texts() {
-  if (opt_eval_texts.count == 0) return;
+  if (run::opt_eval_texts.count == 0) return;
   std::string flags;
-  for (unsigned i = 0; i < opt_eval_texts.count; ++i) {
-    char* copy = core::strdup_or_die(opt_eval_texts.items[i]);
+  for (unsigned i = 0; i < run::opt_eval_texts.count; ++i) {
+    char* copy = core::strdup_or_die(run::opt_eval_texts.items[i]);
     reader::eval_text(copy, nullptr);
     std::free(copy);
     if (i > 0) flags += ' ';
     flags += "--eval=";
-    append_quoted(&flags, opt_eval_texts.items[i]);
+    append_quoted(&flags, run::opt_eval_texts.items[i]);
   }
   define_plain("-*-eval-flags-*-", flags.c_str(), vars::origin_automatic, false);
 }
 
 void redecode_after_reading() {
-  bool rules_were_off = opt_no_builtin_rules != 0;
-  bool variables_were_off = opt_no_builtin_variables != 0;
+  bool rules_were_off = run::opt_no_builtin_rules != 0;
+  bool variables_were_off = run::opt_no_builtin_variables != 0;
   decode_environment_switches(vars::origin_override);
-  if (!rules_were_off && opt_no_builtin_rules) {
+  if (!rules_were_off && run::opt_no_builtin_rules) {
     graph::file_node* suffixes = graph::file_find(".SUFFIXES");
     if (suffixes != nullptr && suffixes->is_builtin) suffixes->prereqs = nullptr;
     define_plain("SUFFIXES", "", vars::origin_default, false);
   }
-  if (!variables_were_off && opt_no_builtin_variables) reader::undefine_builtin_vars();
+  if (!variables_were_off && run::opt_no_builtin_variables) reader::undefine_builtin_vars();
 }
 
 // TODO: opening the parent's semaphore comes with the jobserver work; until
@@ -128,8 +131,8 @@ void join_parent_jobserver() {}
 void become_jobserver() {}
 
 void disable_symlink_check() {
-  msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
-  opt_check_symlinks = 0;
+  run::msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
+  run::opt_check_symlinks = 0;
 }
 
 }  // namespace driver

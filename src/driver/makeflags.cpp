@@ -7,6 +7,7 @@
 #include "driver/options.h"
 #include "driver/switch_table.h"
 #include "read/posix_mode.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace driver {
@@ -22,7 +23,7 @@ struct flag_entry {
 };
 
 void add_list_entries(std::vector<flag_entry>* entries, const switch_spec& row) {
-  const text_list* list = static_cast<const text_list*>(row.target_var);
+  const run::text_list* list = static_cast<const run::text_list*>(row.target_var);
   for (unsigned i = 0; i < list->count; ++i) entries->push_back({&row, list->items[i], true});
 }
 
@@ -126,14 +127,14 @@ vars::var_record* build_makeflags(bool all, bool for_makefiles) {
   if (text.compare(0, 2, "- ") == 0) mflags += 2;
   vars::define_var("MFLAGS", 6, mflags, vars::origin_environment, true, nullptr, nullptr);
 
-  if (opt_eval_texts.count != 0) text += " $(-*-eval-flags-*-)";
-  if (all && command_line_assignments != nullptr) {
+  if (run::opt_eval_texts.count != 0) text += " $(-*-eval-flags-*-)";
+  if (all && run::command_line_assignments != nullptr) {
     text += " -- ";
     text += reader::posix_mode ? "$(-*-command-variables-*-)" : "$(MAKEOVERRIDES)";
   }
   const char* makeflags = text.c_str();
   if (!entries.empty()) ++makeflags;
-  const vars::var_origin origin = opt_env_overrides ? vars::origin_env_override : vars::origin_file;
+  const vars::var_origin origin = run::opt_env_overrides ? vars::origin_env_override : vars::origin_file;
   return vars::define_var("MAKEFLAGS", 9, makeflags, origin, true, nullptr, nullptr);
 }
 

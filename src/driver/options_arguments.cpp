@@ -6,9 +6,10 @@
 
 #include "core/string_cache.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "read/tilde.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace driver {
@@ -16,10 +17,10 @@ namespace driver {
 namespace {
 
 void remember_assignment(vars::var_record* var) {
-  for (const assignment_link* link = command_line_assignments; link != nullptr; link = link->next) {
+  for (const run::assignment_link* link = run::command_line_assignments; link != nullptr; link = link->next) {
     if (link->var == var) return;
   }
-  command_line_assignments = new assignment_link{command_line_assignments, var};
+  run::command_line_assignments = new run::assignment_link{run::command_line_assignments, var};
 }
 
 void add_goal(const char* text) {
@@ -28,12 +29,12 @@ void add_goal(const char* text) {
   graph::prereq* goal = new graph::prereq{};
   goal->name = file->name;
   goal->file = file;
-  if (goal_last != nullptr) {
-    goal_last->next = goal;
+  if (run::goal_last != nullptr) {
+    run::goal_last->next = goal;
   } else {
-    goal_list = goal;
+    run::goal_list = goal;
   }
-  goal_last = goal;
+  run::goal_last = goal;
 
   static const char goals_name[] = "MAKECMDGOALS";
   constexpr size_t goals_length = sizeof goals_name - 1;
@@ -61,7 +62,7 @@ void handle_argument(const char* text, bool from_environment) {
 }
 
 const char* command_line_file(const char* text) {
-  if (text[0] == '\0') msg_fatal(nullptr, 0, "empty string invalid as file name");
+  if (text[0] == '\0') run::msg_fatal(nullptr, 0, "empty string invalid as file name");
   char* expanded = nullptr;
   if (text[0] == '~') {
     expanded = reader::expand_tilde(text);

@@ -6,12 +6,15 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "core/number_parse.h"
 #include "driver/driver.h"
-#include "driver/number_parse.h"
 #include "driver/options.h"
 #include "driver/options_derived.h"
-#include "driver/output.h"
 #include "driver/switch_table.h"
+#include "run/exit.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
 namespace driver {
 
@@ -47,9 +50,9 @@ const char* numeric_argument(const decode_step& step, bool floating) {
 void report_empty_argument(const switch_spec& row) {
   if (row.short_code < 128) {
     const char letter[2] = {static_cast<char>(row.short_code), '\0'};
-    msg_error(nullptr, 0, "the '%s%s' option requires a non-empty string argument", "-", letter);
+    run::msg_error(nullptr, 0, "the '%s%s' option requires a non-empty string argument", "-", letter);
   } else {
-    msg_error(nullptr, std::strlen(row.long_name), "the '%s%s' option requires a non-empty string argument",
+    run::msg_error(nullptr, std::strlen(row.long_name), "the '%s%s' option requires a non-empty string argument",
               "--", row.long_name);
   }
 }
@@ -68,10 +71,10 @@ bool apply_text(const switch_spec& row, const decode_step& step) {
     std::free(*target);
     *target = core::strdup_or_die(argument);
   } else if (row.kind == kind_string_list) {
-    text_list_append(static_cast<text_list*>(row.target_var), core::strdup_or_die(argument));
+    text_list_append(static_cast<run::text_list*>(row.target_var), core::strdup_or_die(argument));
   } else {
-    text_list_append(static_cast<text_list*>(row.target_var), command_line_file(argument));
-    if (row.target_var == &opt_makefiles) {
+    text_list_append(static_cast<run::text_list*>(row.target_var), command_line_file(argument));
+    if (row.target_var == &run::opt_makefiles) {
       makefile_arg_origins.push_back(
           {step.scan->argument_index, step.scan->argument_offset, step.scan->long_form});
     }
@@ -100,9 +103,9 @@ bool apply_switch(const switch_spec& row, const decode_step& step) {
       }
       // Saturating instead of overflowing: a huge count still means "many".
       const char* end = nullptr;
-      const unsigned value = parse_decimal_saturating(argument, UINT_MAX, &end);
+      const unsigned value = core::parse_decimal_saturating(argument, UINT_MAX, &end);
       if (*end != '\0' || value < 1) {
-        msg_error(nullptr, 0, "the '-%c' option requires a positive integer argument", row.short_code);
+        run::msg_error(nullptr, 0, "the '-%c' option requires a positive integer argument", row.short_code);
         return false;
       }
       *target = value;
@@ -130,7 +133,7 @@ void decode_switches(int argc, const char* const* argv, bool from_environment) {
   const long_option* long_options = long_option_table();
   bool bad = false;
   for (;;) {
-    const int code = next_option(&scan, argc, argv, short_options, long_options, self_name);
+    const int code = next_option(&scan, argc, argv, short_options, long_options, run::self_name);
     if (code == scan_end) {
       for (int i = scan.next_index; i < argc; ++i) handle_argument(argv[i], from_environment);
       break;
@@ -147,9 +150,9 @@ void decode_switches(int argc, const char* const* argv, bool from_environment) {
     const decode_step step{argc, argv, &scan, !from_environment || (row->env_bits & from_env) != 0};
     if (!apply_switch(*row, step)) bad = true;
   }
-  if (!from_environment && (bad || opt_help)) {
+  if (!from_environment && (bad || run::opt_help)) {
     show_usage(bad);
-    finish_and_exit(bad ? 2 : 0);
+    run::finish_and_exit(bad ? 2 : 0);
   }
   derive_debug_mask();
   derive_sync_mode();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "run/settings.h"
 #include "driver/options.h"
+
 
 namespace driver {
 
@@ -24,40 +26,40 @@ constexpr unsigned env_run_only = from_env | to_env | not_for_makefiles;
 
 const switch_spec switch_table[switch_count] = {
     {'b', kind_ignored, nullptr, 0, nullptr, nullptr, nullptr},
-    {'B', kind_flag, &opt_always_make, env_both, nullptr, nullptr, "always-make"},
-    {'d', kind_flag, &opt_debug_all, env_both, nullptr, nullptr, nullptr},
-    {'D', kind_flag, &opt_suspend, env_both, nullptr, nullptr, "suspend-for-debug"},
-    {'e', kind_flag, &opt_env_overrides, env_both, nullptr, nullptr, "environment-overrides"},
-    {'h', kind_flag, &opt_help, 0, nullptr, nullptr, "help"},
-    {'i', kind_flag, &opt_ignore_errors, env_both, nullptr, nullptr, "ignore-errors"},
-    {'k', kind_flag, &opt_keep_going, env_both, nullptr, &keep_going_default, "keep-going"},
-    {'L', kind_flag, &opt_check_symlinks, env_both, nullptr, nullptr, "check-symlink-times"},
+    {'B', kind_flag, &run::opt_always_make, env_both, nullptr, nullptr, "always-make"},
+    {'d', kind_flag, &run::opt_debug_all, env_both, nullptr, nullptr, nullptr},
+    {'D', kind_flag, &run::opt_suspend, env_both, nullptr, nullptr, "suspend-for-debug"},
+    {'e', kind_flag, &run::opt_env_overrides, env_both, nullptr, nullptr, "environment-overrides"},
+    {'h', kind_flag, &run::opt_help, 0, nullptr, nullptr, "help"},
+    {'i', kind_flag, &run::opt_ignore_errors, env_both, nullptr, nullptr, "ignore-errors"},
+    {'k', kind_flag, &run::opt_keep_going, env_both, nullptr, &keep_going_default, "keep-going"},
+    {'L', kind_flag, &run::opt_check_symlinks, env_both, nullptr, nullptr, "check-symlink-times"},
     {'m', kind_ignored, nullptr, 0, nullptr, nullptr, nullptr},
-    {'n', kind_flag, &opt_just_print, env_run_only, nullptr, nullptr, "just-print"},
-    {'p', kind_flag, &opt_print_data_base, env_both, nullptr, nullptr, "print-data-base"},
-    {'q', kind_flag, &opt_question, env_run_only, nullptr, nullptr, "question"},
-    {'r', kind_flag, &opt_no_builtin_rules, env_both, nullptr, nullptr, "no-builtin-rules"},
-    {'R', kind_flag, &opt_no_builtin_variables, env_both, nullptr, nullptr, "no-builtin-variables"},
-    {'s', kind_flag, &opt_silent, env_both, nullptr, nullptr, "silent"},
-    {'S', kind_flag_off, &opt_keep_going, env_both, nullptr, &keep_going_default, "no-keep-going"},
-    {'t', kind_flag, &opt_touch, env_run_only, nullptr, nullptr, "touch"},
-    {'v', kind_flag, &opt_version, env_both, nullptr, nullptr, "version"},
-    {'w', kind_flag, &opt_print_directory, env_both, nullptr, nullptr, "print-directory"},
-    {'C', kind_file_list, &opt_directories, 0, nullptr, nullptr, "directory"},
-    {'f', kind_file_list, &opt_makefiles, 0, nullptr, nullptr, "file"},
-    {'I', kind_file_list, &opt_include_dirs, env_both, nullptr, nullptr, "include-dir"},
-    {'j', kind_positive_int, &job_slot_limit, env_both, &jobs_no_arg, &jobs_default, "jobs"},
-    {'l', kind_floating, &opt_max_load, env_both, &load_no_arg, &load_default, "load-average"},
-    {'o', kind_file_list, &opt_old_files, 0, nullptr, nullptr, "old-file"},
-    {'O', kind_string, &opt_sync_text, env_both, "target", nullptr, "output-sync"},
-    {'W', kind_file_list, &opt_new_files, 0, nullptr, nullptr, "what-if"},
-    {128, kind_string_list, &opt_debug_words, env_both, "basic", nullptr, "debug"},
-    {129, kind_string, &opt_jobserver_name, env_both, nullptr, nullptr, "jobserver-fds"},
-    {130, kind_flag, &opt_trace, env_both, nullptr, nullptr, "trace"},
-    {131, kind_flag, &opt_no_print_directory, env_both, nullptr, nullptr, "no-print-directory"},
-    {132, kind_flag, &opt_warn_undefined, env_both, nullptr, nullptr, "warn-undefined-variables"},
-    {133, kind_string_list, &opt_eval_texts, from_env, nullptr, nullptr, "eval"},
-    {134, kind_string, &opt_sync_mutex, env_both, nullptr, nullptr, "sync-mutex"},
+    {'n', kind_flag, &run::opt_just_print, env_run_only, nullptr, nullptr, "just-print"},
+    {'p', kind_flag, &run::opt_print_data_base, env_both, nullptr, nullptr, "print-data-base"},
+    {'q', kind_flag, &run::opt_question, env_run_only, nullptr, nullptr, "question"},
+    {'r', kind_flag, &run::opt_no_builtin_rules, env_both, nullptr, nullptr, "no-builtin-rules"},
+    {'R', kind_flag, &run::opt_no_builtin_variables, env_both, nullptr, nullptr, "no-builtin-variables"},
+    {'s', kind_flag, &run::opt_silent, env_both, nullptr, nullptr, "silent"},
+    {'S', kind_flag_off, &run::opt_keep_going, env_both, nullptr, &keep_going_default, "no-keep-going"},
+    {'t', kind_flag, &run::opt_touch, env_run_only, nullptr, nullptr, "touch"},
+    {'v', kind_flag, &run::opt_version, env_both, nullptr, nullptr, "version"},
+    {'w', kind_flag, &run::opt_print_directory, env_both, nullptr, nullptr, "print-directory"},
+    {'C', kind_file_list, &run::opt_directories, 0, nullptr, nullptr, "directory"},
+    {'f', kind_file_list, &run::opt_makefiles, 0, nullptr, nullptr, "file"},
+    {'I', kind_file_list, &run::opt_include_dirs, env_both, nullptr, nullptr, "include-dir"},
+    {'j', kind_positive_int, &run::job_slot_limit, env_both, &jobs_no_arg, &jobs_default, "jobs"},
+    {'l', kind_floating, &run::opt_max_load, env_both, &load_no_arg, &load_default, "load-average"},
+    {'o', kind_file_list, &run::opt_old_files, 0, nullptr, nullptr, "old-file"},
+    {'O', kind_string, &run::opt_sync_text, env_both, "target", nullptr, "output-sync"},
+    {'W', kind_file_list, &run::opt_new_files, 0, nullptr, nullptr, "what-if"},
+    {128, kind_string_list, &run::opt_debug_words, env_both, "basic", nullptr, "debug"},
+    {129, kind_string, &run::opt_jobserver_name, env_both, nullptr, nullptr, "jobserver-fds"},
+    {130, kind_flag, &run::opt_trace, env_both, nullptr, nullptr, "trace"},
+    {131, kind_flag, &run::opt_no_print_directory, env_both, nullptr, nullptr, "no-print-directory"},
+    {132, kind_flag, &run::opt_warn_undefined, env_both, nullptr, nullptr, "warn-undefined-variables"},
+    {133, kind_string_list, &run::opt_eval_texts, from_env, nullptr, nullptr, "eval"},
+    {134, kind_string, &run::opt_sync_mutex, env_both, nullptr, nullptr, "sync-mutex"},
 };
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver/option_parser.h"
+#include "run/settings.h"
 
 namespace driver {
 
@@ -10,7 +11,7 @@ enum switch_kind {
   kind_flag = 0,           // sets its int to 1
   kind_flag_off = 1,       // sets its int to 0
   kind_string = 2,         // one text; the last one given wins
-  kind_string_list = 3,    // each occurrence appends a copy to a text_list
+  kind_string_list = 3,    // each occurrence appends a copy to a run::text_list
   kind_file_list = 4,      // like string_list, through command_line_file
   kind_positive_int = 5,   // unsigned of at least 1
   kind_floating = 6,       // double

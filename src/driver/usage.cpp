@@ -1,8 +1,11 @@
 // The usage text of --help and of a bad command line.
 #include <cstdio>
 
-#include "driver/driver.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "driver/options.h"
+#include "driver/driver.h"
+
 
 namespace driver {
 
@@ -56,9 +59,9 @@ const char* const help_lines[] = {
 }  // namespace
 
 void show_usage(bool bad) {
-  if (opt_version) show_version();
+  if (run::opt_version) show_version();
   FILE* stream = bad ? stderr : stdout;
-  std::fprintf(stream, "Usage: %s [options] [target] ...\n", self_name);
+  std::fprintf(stream, "Usage: %s [options] [target] ...\n", run::self_name);
   for (const char* line : help_lines) std::fputs(line, stream);
   std::fprintf(stream, "\nThis program built for %s\n", QORMAKE_HOST);
 }

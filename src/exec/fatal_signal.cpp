@@ -3,14 +3,14 @@
 // and removing intermediate files.
 #include "exec/fatal_signal.h"
 
-#include "driver/driver.h"
 #include "platform/process.h"
+#include "run/run_state.h"
 
 namespace exec {
 
 void fatal_signal_handler(int) {
   // Only async-signal-safe calls here: unlink and _exit.
-  const char* copy = driver::stdin_makefile_copy;
+  const char* copy = run::stdin_makefile_copy;
   if (copy != nullptr) platform::remove_file(copy);
   platform::exit_immediately(130);
 }

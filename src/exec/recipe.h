@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace exec {
 
 struct recipe {
-  driver::source_loc location;        // where the recipe began; no file for built-in rules
+  run::source_loc location;        // where the recipe began; no file for built-in rules
   char* text = nullptr;               // every recipe line followed by a newline
   char** cmd_lines = nullptr;         // null until the recipe is split
   uint8_t* line_modes = nullptr;      // flags of each command line

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/driver.h"
 #include "platform/exec.h"
 #include "platform/process.h"
+#include "run/run_state.h"
 
 namespace exec {
 
@@ -22,7 +22,7 @@ void run_and_exit(char** argv, char** envp) {
   for (char** arg = argv; *arg != nullptr; ++arg, ++count) std::fprintf(stderr, "%s ", *arg);
   std::fprintf(stderr, "\nCounted %d args in failed launch\n", count);
   // The standard-input copy was kept for the new run; no new run will remove it.
-  if (driver::stdin_makefile_copy != nullptr) platform::remove_file(driver::stdin_makefile_copy);
+  if (run::stdin_makefile_copy != nullptr) platform::remove_file(run::stdin_makefile_copy);
   std::exit(1);
 }
 

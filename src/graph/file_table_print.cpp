@@ -7,11 +7,11 @@
 
 #include "core/hash_table.h"
 #include "core/string_cache.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "exec/recipe.h"
 #include "exec/recipe_print.h"
 #include "graph/file_table.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace graph {
@@ -109,14 +109,14 @@ void print_entry(file_node* file) {
 void print_chain(void* item) {
   for (file_node* file = static_cast<file_node*>(item); file != nullptr; file = file->chain_next) {
     // Under -r the built-in entries are hidden, with the rest of their chain.
-    if (driver::opt_no_builtin_rules && file->is_builtin) return;
+    if (run::opt_no_builtin_rules && file->is_builtin) return;
     print_entry(file);
   }
 }
 
 void check_cached(const char* owner, const char* field, const char* value) {
   if (value == nullptr || *value == '\0' || core::is_interned(value)) return;
-  driver::msg_error(nullptr, 0, "%s: Field '%s' not cached: %s", owner, field, value);
+  run::msg_error(nullptr, 0, "%s: Field '%s' not cached: %s", owner, field, value);
 }
 
 void verify_entry(void* item) {

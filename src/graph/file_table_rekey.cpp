@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/hash_table.h"
-#include "driver/output.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
+#include "run/messages.h"
 #include "vars/variables.h"
 
 namespace graph {
@@ -22,27 +22,27 @@ void merge_recipes(file_node* target, file_node* source, const char* key) {
     return;
   }
   if (target->recipe == source->recipe) return;
-  const driver::source_loc* where = &source->recipe->location;
-  const driver::source_loc& theirs = target->recipe->location;
+  const run::source_loc* where = &source->recipe->location;
+  const run::source_loc& theirs = target->recipe->location;
   if (theirs.file != nullptr) {
-    driver::msg_error(where, 0, "Recipe was specified for file '%s' at %s:%lu,", source->name, theirs.file,
+    run::msg_error(where, 0, "Recipe was specified for file '%s' at %s:%lu,", source->name, theirs.file,
                       theirs.line);
   } else {
-    driver::msg_error(where, 0, "Recipe for file '%s' was found by implicit rule search,", source->name);
+    run::msg_error(where, 0, "Recipe for file '%s' was found by implicit rule search,", source->name);
   }
-  driver::msg_error(where, 0, "but '%s' is now considered the same file as '%s'.", source->name, key);
-  driver::msg_error(where, 0, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key,
+  run::msg_error(where, 0, "but '%s' is now considered the same file as '%s'.", source->name, key);
+  run::msg_error(where, 0, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key,
                     source->name);
 }
 
 void merge_colon_kinds(file_node* target, file_node* source, const char* key) {
   if (target->double_colon_head != nullptr) {
     if (source->declared_target && source->double_colon_head == nullptr) {
-      driver::msg_fatal(nullptr, 0, "can't rename single-colon '%s' to double-colon '%s'", source->name, key);
+      run::msg_fatal(nullptr, 0, "can't rename single-colon '%s' to double-colon '%s'", source->name, key);
     }
   } else if (source->double_colon_head != nullptr) {
     if (target->declared_target) {
-      driver::msg_fatal(nullptr, 0, "can't rename double-colon '%s' to single-colon '%s'", source->name, key);
+      run::msg_fatal(nullptr, 0, "can't rename double-colon '%s' to single-colon '%s'", source->name, key);
     }
     target->double_colon_head = source->double_colon_head;
   }

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "core/hash_table.h"
-#include "driver/options.h"
 #include "graph/file_table.h"
 #include "graph/second_expansion.h"
 #include "read/rule_switches.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace graph {
@@ -107,14 +107,14 @@ void apply_switch_targets() {
   if (declared_special_target(".EXPORT_ALL_VARIABLES") != nullptr) vars::export_all = true;
   if (file_node* ignore = declared_special_target(".IGNORE")) {
     if (ignore->prereqs == nullptr) {
-      driver::opt_ignore_errors = 1;
+      run::opt_ignore_errors = 1;
     } else {
       mark_entry_prereqs(ignore, set_ignore);
     }
   }
   if (file_node* silent = declared_special_target(".SILENT")) {
     if (silent->prereqs == nullptr) {
-      driver::opt_silent = 1;
+      run::opt_silent = 1;
     } else {
       mark_entry_prereqs(silent, set_silent);
     }

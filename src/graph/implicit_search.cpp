@@ -2,14 +2,14 @@
 // pattern rule there is nothing to find, which is the right answer already.
 #include "graph/implicit_search.h"
 
-#include "driver/output.h"
 #include "graph/pattern_rules.h"
+#include "run/messages.h"
 
 namespace graph {
 
 int apply_implicit_rule(file_node*, unsigned) {
   if (pattern_rules == nullptr) return 0;
-  driver::msg_fatal(nullptr, 0, "implicit rule search is not yet supported");
+  run::msg_fatal(nullptr, 0, "implicit rule search is not yet supported");
 }
 
 }  // namespace graph

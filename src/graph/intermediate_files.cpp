@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "core/hash_table.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "platform/process.h"
+#include "run/messages.h"
+#include "run/settings.h"
 
 namespace graph {
 
@@ -29,15 +29,15 @@ bool is_candidate(const file_node* file) {
 
 void report_removal(removal_state* state, const file_node* file) {
   if (state->on_fatal_signal) {
-    driver::msg_error(nullptr, 0, "*** Deleting intermediate file '%s'", file->name);
+    run::msg_error(nullptr, 0, "*** Deleting intermediate file '%s'", file->name);
     return;
   }
-  if (!state->announced && (driver::debug_mask & driver::debug_basic) != 0) {
+  if (!state->announced && (run::debug_mask & run::debug_basic) != 0) {
     std::fputs("Removing intermediate files...\n", stdout);
     std::fflush(stdout);
     state->announced = true;
   }
-  if (driver::opt_silent) return;
+  if (run::opt_silent) return;
   std::fputs(state->rm_line ? " " : "rm ", stdout);
   state->rm_line = true;
   std::fputs(file->name, stdout);
@@ -50,7 +50,7 @@ void remove_one(void* item, void* arg) {
   // A file whose update never began cannot have been made by this run.
   if (!is_candidate(file) || file->remake_status == status_none) return;
   int failure = 0;
-  if (!driver::opt_just_print && platform::remove_file(file->name) != 0) {
+  if (!run::opt_just_print && platform::remove_file(file->name) != 0) {
     failure = errno;
     if (failure == ENOENT) return;
   }
@@ -58,15 +58,15 @@ void remove_one(void* item, void* arg) {
   report_removal(state, file);
   if (failure != 0) {
     errno = failure;
-    driver::msg_perror("unlink: ", file->name);
+    run::msg_perror("unlink: ", file->name);
   }
 }
 
 }  // namespace
 
 void remove_intermediate_files(bool on_fatal_signal) {
-  if (driver::opt_question || driver::opt_touch || all_files_secondary) return;
-  if (on_fatal_signal && driver::opt_just_print) return;
+  if (run::opt_question || run::opt_touch || all_files_secondary) return;
+  if (on_fatal_signal && run::opt_just_print) return;
   removal_state state;
   state.on_fatal_signal = on_fatal_signal;
   core::ht_visit_with(&file_table, remove_one, &state);

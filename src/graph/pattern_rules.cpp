@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "core/prereq_list.h"
+#include "core/free_list.h"
 #include "graph/file_table.h"
 
 namespace graph {

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace graph {
 
@@ -14,7 +15,7 @@ timestamp timestamp_from_seconds(const char* file_name, int64_t seconds, long) {
   uint32_t low = static_cast<uint32_t>(seconds);
   if (low > ts_max - ts_min) {
     char text[timestamp_text_size];
-    driver::msg_error(nullptr, 0, "%s: Timestamp out of range; substituting %s",
+    run::msg_error(nullptr, 0, "%s: Timestamp out of range; substituting %s",
                       file_name != nullptr ? file_name : "Current time", timestamp_format(text, ts_max));
     return ts_max;
   }

@@ -9,6 +9,7 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/text.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -133,7 +134,7 @@ bool split_comparison(char* args, const char** first, const char** second, char*
 
 // ifeq/ifneq: 1 when the expanded arguments are equal, 0 when not, -1 for
 // invalid syntax.
-int test_equal(char* args, const char* word, const driver::source_loc* loc) {
+int test_equal(char* args, const char* word, const run::source_loc* loc) {
   const char* first = nullptr;
   const char* second = nullptr;
   char* after = nullptr;
@@ -148,11 +149,11 @@ int test_equal(char* args, const char* word, const driver::source_loc* loc) {
 }
 
 // An else, possibly followed by another conditional on the same line.
-int eval_else(char* args, const driver::source_loc* loc) {
+int eval_else(char* args, const run::source_loc* loc) {
   cond_stack* stack = active_cond_stack;
-  if (stack->depth == 0) driver::msg_fatal(loc, 0, "extraneous '%s'", "else");
+  if (stack->depth == 0) run::msg_fatal(loc, 0, "extraneous '%s'", "else");
   unsigned level = stack->depth - 1;
-  if (stack->else_seen[level]) driver::msg_fatal(loc, 0, "only one 'else' per conditional");
+  if (stack->else_seen[level]) run::msg_fatal(loc, 0, "only one 'else' per conditional");
   unsigned char state = stack->state[level];
   set_top_state(stack, state == cond_active ? cond_done : state == cond_skipping ? cond_active : cond_done);
   if (*args == '\0') {
@@ -176,7 +177,7 @@ int eval_else(char* args, const driver::source_loc* loc) {
       set_top_state(stack, nested_state);
     }
   }
-  if (bad) driver::msg_error(loc, 0, "extraneous text after '%s' directive", "else");
+  if (bad) run::msg_error(loc, 0, "extraneous text after '%s' directive", "else");
   return skip_result();
 }
 
@@ -184,15 +185,15 @@ int eval_else(char* args, const driver::source_loc* loc) {
 
 cond_stack* active_cond_stack = &top_level_stack;
 
-int eval_conditional(char* word, size_t length, const driver::source_loc* loc) {
+int eval_conditional(char* word, size_t length, const run::source_loc* loc) {
   cond_word kind = classify(word, length);
   if (kind == word_none) return -2;
   char* args = core::skip_blanks(word + length);
   cond_stack* stack = active_cond_stack;
   switch (kind) {
     case word_endif:
-      if (*args != '\0') driver::msg_error(loc, 0, "extraneous text after '%s' directive", "endif");
-      if (stack->depth == 0) driver::msg_fatal(loc, 0, "extraneous '%s'", "endif");
+      if (*args != '\0') run::msg_error(loc, 0, "extraneous text after '%s' directive", "endif");
+      if (stack->depth == 0) run::msg_fatal(loc, 0, "extraneous '%s'", "endif");
       pop_level(stack);
       return skip_result();
     case word_else:

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace reader {
 
@@ -29,7 +30,7 @@ extern cond_stack* active_cond_stack;
 // Interprets the conditional word `word` (`length` bytes; its arguments
 // follow it in the same text).  Returns -2 for no conditional word, -1 for
 // invalid syntax, 0 when the following lines are read, 1 when skipped.
-int eval_conditional(char* word, size_t length, const driver::source_loc* loc);
+int eval_conditional(char* word, size_t length, const run::source_loc* loc);
 // Installs `fresh` (empty) as the active stack; returns the previous one.
 cond_stack* save_conditionals(cond_stack* fresh);
 // Releases the active stack's arrays and reinstalls `saved`.

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "read/line_source.h"
 #include "read/line_text.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace reader {
@@ -24,10 +25,10 @@ bool starts_with_word(const char* line, const char* word) {
 
 // The expansion of [start, end) without surrounding blanks, as an owned
 // text; fatal "empty variable name" at `loc` when nothing remains.
-char* expand_var_name(const char* start, const char* end, const driver::source_loc* loc) {
+char* expand_var_name(const char* start, const char* end, const run::source_loc* loc) {
   char* expanded = vars::expand_range(start, end);
   char* name = core::skip_blanks(expanded);
-  if (*name == '\0') driver::msg_fatal(loc, 0, "empty variable name");
+  if (*name == '\0') run::msg_fatal(loc, 0, "empty variable name");
   char* name_end = name + std::strlen(name);
   while (name_end > name && core::is_blank(name_end[-1])) --name_end;
   *name_end = '\0';
@@ -56,12 +57,12 @@ void append_body_line(body_buffer* body, const char* line) {
 }
 
 // Reads body lines up to the endef that closes the define; returns the body.
-char* read_body(line_source* source, const driver::source_loc* define_loc) {
+char* read_body(line_source* source, const run::source_loc* define_loc) {
   body_buffer body;
   unsigned level = 1;
   for (;;) {
     long count = read_logical_line(source);
-    if (count < 0) driver::msg_fatal(define_loc, 0, "missing 'endef', unterminated 'define'");
+    if (count < 0) run::msg_fatal(define_loc, 0, "missing 'endef', unterminated 'define'");
     char* line = source->line;
     join_continued_lines(line);
     if (line[0] != vars::recipe_prefix) {
@@ -71,7 +72,7 @@ char* read_body(line_source* source, const driver::source_loc* define_loc) {
       } else if (starts_with_word(p, "endef")) {
         strip_comment(p + 5);
         if (*core::skip_blanks(p + 5) != '\0') {
-          driver::msg_error(&source->where, 0, "extraneous text after '%s' directive", "endef");
+          run::msg_error(&source->where, 0, "extraneous text after '%s' directive", "endef");
         }
         if (--level == 0) {
           source->where.line += static_cast<unsigned long>(count);
@@ -91,7 +92,7 @@ char* read_body(line_source* source, const driver::source_loc* define_loc) {
 
 vars::var_record* read_define(const char* text, vars::var_origin origin, line_source* source,
                               long define_count) {
-  driver::source_loc define_loc = source->where;
+  run::source_loc define_loc = source->where;
   vars::var_record scanned;
   const char* name_start = text;
   const char* name_end = nullptr;
@@ -101,7 +102,7 @@ vars::var_record* read_define(const char* text, vars::var_origin origin, line_so
     name_start = scanned.name;
     name_end = scanned.name + scanned.name_length;
     if (*core::skip_blanks(scanned.value) != '\0') {
-      driver::msg_error(&define_loc, 0, "extraneous text after '%s' directive", "define");
+      run::msg_error(&define_loc, 0, "extraneous text after '%s' directive", "define");
     }
   }
   char* name = expand_var_name(name_start, name_end, &define_loc);

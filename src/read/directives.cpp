@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/char_class.h"
-#include "core/prereq_list.h"
+#include "core/free_list.h"
 #include "core/text.h"
 #include "graph/file_table.h"
 #include "platform/error_text.h"
@@ -16,6 +16,7 @@
 #include "read/line_source.h"
 #include "read/makefile_search.h"
 #include "read/name_list.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -73,7 +74,7 @@ void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   for (graph::prereq* entry = list; entry; entry = entry->next) {
     if (read_one_makefile(entry->name, flags) == 0 && !quiet) {
       int error = errno;
-      driver::msg_error(&state->source->where, 0, "%s: %s", entry->name, platform::errno_text(error));
+      run::msg_error(&state->source->where, 0, "%s: %s", entry->name, platform::errno_text(error));
     }
   }
   reinstate_conditionals(saved);
@@ -85,7 +86,7 @@ void load_objects(eval_state* state, const char* rest) {
   char* names = vars::expand_alloc(rest, nullptr);
   bool empty = *core::skip_blanks(names) == '\0';
   std::free(names);
-  if (!empty) driver::msg_fatal(&state->source->where, 0, "load directives are not yet supported");
+  if (!empty) run::msg_fatal(&state->source->where, 0, "load directives are not yet supported");
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ bool eval_directive(eval_state* state, const char* word, size_t length, char* re
       include_makefiles(state, rest, found->quiet);
       break;
     case directive_vpath:
-      driver::msg_fatal(&state->source->where, 0, "vpath directives are not yet supported");
+      run::msg_fatal(&state->source->where, 0, "vpath directives are not yet supported");
     case directive_load:
       load_objects(state, rest);
       break;

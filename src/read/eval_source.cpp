@@ -9,13 +9,14 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/text.h"
-#include "driver/options.h"
 #include "read/assignment_line.h"
 #include "read/conditionals.h"
 #include "read/directives.h"
 #include "read/eval_state.h"
 #include "read/line_source.h"
 #include "read/line_text.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace reader {
@@ -43,7 +44,7 @@ char* clean_copy(eval_state* state, const char* line) {
 // Skips a UTF-8 byte order mark at the start of a makefile's first line.
 char* skip_byte_order_mark(line_source* source, char* line) {
   if (source->where.line != 1 || std::strncmp(line, "\xEF\xBB\xBF", 3) != 0) return line;
-  if (driver::debug_mask & driver::debug_basic) {
+  if (run::debug_mask & run::debug_basic) {
     if (source->where.file) {
       std::printf("Skipping UTF-8 BOM in makefile '%s'\n", source->where.file);
     } else {
@@ -85,7 +86,7 @@ void eval_line(eval_state* state, char* line) {
     return;
   }
   int condition = eval_conditional(copy, word_length, &source->where);
-  if (condition == -1) driver::msg_fatal(&source->where, 0, "invalid syntax in conditional");
+  if (condition == -1) run::msg_fatal(&source->where, 0, "invalid syntax in conditional");
   if (condition >= 0) {
     state->skipping = condition == 1;
     return;
@@ -107,7 +108,7 @@ void eval_source(line_source* source, bool set_default) {
     eval_line(&state, source->line);
     source->where.line += static_cast<unsigned long>(state.line_count);
   }
-  if (active_cond_stack->depth != 0) driver::msg_fatal(&source->where, 0, "missing 'endif'");
+  if (active_cond_stack->depth != 0) run::msg_fatal(&source->where, 0, "missing 'endif'");
   end_pending_rule(&state);
   std::free(state.rule.recipe_text);
   std::free(state.scratch);

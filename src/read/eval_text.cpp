@@ -5,12 +5,13 @@
 #include "read/conditionals.h"
 #include "read/eval_source.h"
 #include "read/line_source.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace reader {
 
-void eval_text(char* text, const driver::source_loc* loc) {
-  driver::source_loc where{nullptr, 1};
+void eval_text(char* text, const run::source_loc* loc) {
+  run::source_loc where{nullptr, 1};
   if (loc) {
     where = *loc;
   } else if (vars::reading_location) {
@@ -18,7 +19,7 @@ void eval_text(char* text, const driver::source_loc* loc) {
   }
   line_source source;
   init_text_source(&source, text, where);
-  const driver::source_loc* saved_location = vars::reading_location;
+  const run::source_loc* saved_location = vars::reading_location;
   vars::reading_location = &source.where;
   cond_stack fresh;
   cond_stack* saved_stack = save_conditionals(&fresh);

@@ -1,11 +1,12 @@
 // Evaluation of a text as makefile lines (--eval, the eval function).
 #pragma once
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace reader {
 
 // Reads `text` (modified in place) as makefile lines at `loc` (null: none).
-void eval_text(char* text, const driver::source_loc* loc);
+void eval_text(char* text, const run::source_loc* loc);
 
 }  // namespace reader

@@ -12,6 +12,7 @@
 #include "core/string_cache.h"
 #include "platform/dir_list.h"
 #include "read/tilde.h"
+#include "run/settings.h"
 #include "vars/variables.h"
 
 namespace reader {
@@ -34,7 +35,7 @@ void keep_if_directory(std::vector<const char*>* kept, const char* dir) {
 
 }  // namespace
 
-void setup_include_dirs(const driver::text_list* dirs) {
+void setup_include_dirs(const run::text_list* dirs) {
   static const char* const builtin_dirs[] = {".", "/usr/qor/include", "/usr/local/include", "/usr/include"};
   std::vector<const char*> kept;
   for (unsigned i = 0; dirs != nullptr && i < dirs->count; ++i) keep_if_directory(&kept, dirs->items[i]);

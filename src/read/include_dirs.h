@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-#include "driver/options.h"
+#include "run/settings.h"
+
 
 namespace reader {
 
@@ -16,6 +17,6 @@ extern size_t max_include_dir_length;
 // trailing slashes dropped), then ".", "/usr/qor/include",
 // "/usr/local/include" and "/usr/include" when they exist; each kept
 // directory is appended to .INCLUDE_DIRS.
-void setup_include_dirs(const driver::text_list* dirs);
+void setup_include_dirs(const run::text_list* dirs);
 
 }  // namespace reader

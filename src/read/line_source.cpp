@@ -7,6 +7,7 @@
 
 #include "core/alloc.h"
 #include "read/line_text.h"
+#include "run/messages.h"
 
 namespace reader {
 
@@ -37,7 +38,7 @@ bool refill(line_source* source, char** start, char** out, char** in) {
   size_t room = source->buffer_size - used - 1;
   size_t got = std::fread(free_start, 1, room, source->file);
   source->data_end = free_start + got;
-  if (got == 0 && std::ferror(source->file)) driver::msg_fatal_perror(source->where.file);
+  if (got == 0 && std::ferror(source->file)) run::msg_fatal_perror(source->where.file);
   return got != 0;
 }
 
@@ -48,8 +49,8 @@ char* append_physical(line_source* source, char* out, const char* in, const char
                       bool has_newline, long lines_before) {
   const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<size_t>(end - in)));
   if (nul) {
-    driver::source_loc here{source->where.file, source->where.line + static_cast<unsigned long>(lines_before)};
-    driver::msg_error(&here, 0, "warning: NUL character seen; rest of line ignored");
+    run::source_loc here{source->where.file, source->where.line + static_cast<unsigned long>(lines_before)};
+    run::msg_error(&here, 0, "warning: NUL character seen; rest of line ignored");
     end = nul;
   } else if (has_newline && end > in && end[-1] == '\r') {
     --end;
@@ -125,10 +126,10 @@ long read_text_line(line_source* source) {
 void init_file_source(line_source* source, FILE* file, const char* name) {
   *source = line_source{};
   source->file = file;
-  source->where = driver::source_loc{name, 1};
+  source->where = run::source_loc{name, 1};
 }
 
-void init_text_source(line_source* source, char* text, const driver::source_loc& where) {
+void init_text_source(line_source* source, char* text, const run::source_loc& where) {
   *source = line_source{};
   source->buffer = text;
   source->buffer_size = std::strlen(text);

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace reader {
 
@@ -15,7 +16,7 @@ struct line_source {
   char* buffer = nullptr;     // the text, or the read buffer of a file
   size_t buffer_size = 0;     // text length, or read-buffer capacity
   FILE* file = nullptr;       // null for a text source
-  driver::source_loc where;   // file name (null for eval text) and current line number
+  run::source_loc where;   // file name (null for eval text) and current line number
   char* data_end = nullptr;   // file sources: end of the bytes read into the buffer
 };
 
@@ -23,7 +24,7 @@ struct line_source {
 // the read buffer starts at 200 bytes.  The caller keeps the file open.
 void init_file_source(line_source* source, FILE* file, const char* name);
 // Makes `source` split `text` (modified in place) with the location `where`.
-void init_text_source(line_source* source, char* text, const driver::source_loc& where);
+void init_text_source(line_source* source, char* text, const run::source_loc& where);
 // Releases the read buffer of a file source (a text source owns nothing).
 void release_line_source(line_source* source);
 

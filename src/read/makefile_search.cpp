@@ -11,8 +11,6 @@
 
 #include "core/string_cache.h"
 #include "core/text.h"
-#include "driver/driver.h"
-#include "driver/output.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "platform/dir_list.h"
@@ -21,6 +19,9 @@
 #include "read/include_dirs.h"
 #include "read/line_source.h"
 #include "read/tilde.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -47,7 +48,7 @@ FILE* open_or_die(const char* name) {
   FILE* file = platform::open_makefile_stream(name);
   if (file == nullptr && (errno == ENOMEM || errno == EMFILE || errno == ENFILE)) {
     std::string reason = platform::errno_text(errno);
-    driver::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
+    run::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
   }
   return file;
 }
@@ -65,12 +66,12 @@ graph::prereq* new_makefile_entry(const char* name, unsigned flags) {
 }  // namespace
 
 int read_one_makefile(const char* name, unsigned flags) {
-  if (driver::debug_mask & driver::debug_verbose) print_reading_trace(name, flags);
+  if (run::debug_mask & run::debug_verbose) print_reading_trace(name, flags);
   // Messages name the makefile as it was asked for; the location is kept by
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
   if (include_depth >= max_include_depth) {
-    driver::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
+    run::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
   char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;
@@ -91,18 +92,18 @@ int read_one_makefile(const char* name, unsigned flags) {
   const char* recorded = core::intern_string(name);
   std::free(home_name);
   graph::prereq* entry = new_makefile_entry(recorded, flags);
-  entry->next = driver::makefile_list;
-  driver::makefile_list = entry;
+  entry->next = run::makefile_list;
+  run::makefile_list = entry;
   if (file == nullptr) {
     errno = open_error;
     return 0;
   }
 
-  const driver::source_loc first_line{given, 1};
+  const run::source_loc first_line{given, 1};
   vars::assign_var(&first_line, "MAKEFILE_LIST", recorded, vars::origin_file, vars::flavor_append, false);
   line_source source;
   init_file_source(&source, file, given);
-  const driver::source_loc* saved_location = vars::reading_location;
+  const run::source_loc* saved_location = vars::reading_location;
   vars::reading_location = &source.where;
   ++include_depth;
   eval_source(&source, !(flags & mf_no_default_goal));
@@ -117,10 +118,10 @@ namespace {
 
 // Each word of $(MAKEFILES) is read like an optional included makefile.
 void read_makefiles_variable() {
-  const int saved_warn = driver::opt_warn_undefined;
-  driver::opt_warn_undefined = 0;
+  const int saved_warn = run::opt_warn_undefined;
+  run::opt_warn_undefined = 0;
   const std::string value = vars::expand_text("$(MAKEFILES)");
-  driver::opt_warn_undefined = saved_warn;
+  run::opt_warn_undefined = saved_warn;
   const char* cursor = value.c_str();
   size_t length = 0;
   while (const char* word = core::next_word(&cursor, &length)) {
@@ -131,14 +132,14 @@ void read_makefiles_variable() {
 // Reads a makefile the user named or that was found; a failure is reported
 // and reading goes on.
 void read_named_makefile(const char* name) {
-  if (!read_one_makefile(name, 0)) driver::msg_perror("", name);
+  if (!read_one_makefile(name, 0)) run::msg_perror("", name);
 }
 
 }  // namespace
 
-graph::prereq* read_startup_makefiles(driver::text_list* makefiles) {
+graph::prereq* read_startup_makefiles(run::text_list* makefiles) {
   vars::define_var("MAKEFILE_LIST", 13, "", vars::origin_file, false, vars::current_scope->set, nullptr);
-  if (driver::debug_mask & driver::debug_basic) {
+  if (run::debug_mask & run::debug_basic) {
     std::printf("Reading makefiles...\n");
     std::fflush(stdout);
   }
@@ -146,24 +147,24 @@ graph::prereq* read_startup_makefiles(driver::text_list* makefiles) {
   if (makefiles != nullptr && makefiles->count > 0) {
     for (unsigned i = 0; i < makefiles->count; ++i) {
       read_named_makefile(makefiles->items[i]);
-      makefiles->items[i] = driver::makefile_list->file->name;
+      makefiles->items[i] = run::makefile_list->file->name;
     }
-    return driver::makefile_list;
+    return run::makefile_list;
   }
   for (const char* name : default_names) {
     if (graph::file_present(name)) {
       read_named_makefile(name);
-      return driver::makefile_list;
+      return run::makefile_list;
     }
   }
   // None exists: the makefile stage may still make one, silently if not.
-  graph::prereq** tail = &driver::makefile_list;
+  graph::prereq** tail = &run::makefile_list;
   while (*tail != nullptr) tail = &(*tail)->next;
   for (const char* name : default_names) {
     *tail = new_makefile_entry(core::intern_string(name), mf_optional);
     tail = &(*tail)->next;
   }
-  return driver::makefile_list;
+  return run::makefile_list;
 }
 
 }  // namespace reader

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "driver/options.h"
+#include "run/run_state.h"
+#include "run/settings.h"
+
 
 namespace graph { struct prereq; }
 
@@ -18,11 +20,11 @@ enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no
 enum : unsigned { max_include_depth = 200 };
 
 // Reads the makefile `name` under the mf_ `flags`, recording it at the head
-// of driver::makefile_list whether or not it opens.  1 when it was read; 0
+// of run::makefile_list whether or not it opens.  1 when it was read; 0
 // when it could not be opened, with errno kept for the caller's message.
 int read_one_makefile(const char* name, unsigned flags);
 // Reads MAKEFILES, then the -f makefiles (their list entries become the names
-// recorded) or the first default makefile; returns driver::makefile_list.
-graph::prereq* read_startup_makefiles(driver::text_list* makefiles);
+// recorded) or the first default makefile; returns run::makefile_list.
+graph::prereq* read_startup_makefiles(run::text_list* makefiles);
 
 }  // namespace reader

@@ -15,11 +15,11 @@
 #include "core/glob.h"
 #include "core/string_cache.h"
 #include "core/text.h"
-#include "driver/output.h"
 #include "graph/dir_cache.h"
 #include "platform/drive_letters.h"
 #include "read/line_text.h"
 #include "read/tilde.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace reader {
@@ -102,7 +102,7 @@ bool is_member_name(const char* name) {
   const size_t length = std::strlen(name);
   if (open == nullptr || open == name || name[length - 1] != ')' || open + 1 >= name + length - 1) return false;
   if (open[1] == '(' && length >= 2 && name[length - 2] == ')') {
-    driver::msg_fatal(nullptr, length, "attempt to use unsupported feature: '%s'", name);
+    run::msg_fatal(nullptr, length, "attempt to use unsupported feature: '%s'", name);
   }
   return true;
 }
@@ -120,7 +120,7 @@ void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
   } else if (core::glob(archive != nullptr ? archive : name, glob) == core::glob_success) {
     // TODO: members are matched inside each archive once archives can be read.
     if (archive != nullptr) {
-      driver::msg_fatal(vars::reading_location, std::strlen(name), "archive members are not yet supported");
+      run::msg_fatal(vars::reading_location, std::strlen(name), "archive members are not yet supported");
     }
     for (size_t i = glob->paths.size(); i-- > 0;) add_entry(list, glob->paths[i].data(), glob->paths[i].size());
   } else if (!(list->flags & names_existing_only)) {

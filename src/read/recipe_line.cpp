@@ -8,6 +8,7 @@
 #include "read/eval_state.h"
 #include "read/line_source.h"
 #include "read/rule_line.h"
+#include "run/messages.h"
 
 namespace reader {
 
@@ -27,7 +28,7 @@ void append_recipe_text(pending_rule* rule, const char* text, size_t length) {
 void end_pending_rule(eval_state* state) {
   pending_rule* rule = &state->rule;
   if (rule->targets) {
-    driver::source_loc rule_loc;
+    run::source_loc rule_loc;
     if (state->source) rule_loc.file = state->source->where.file;
     rule_loc.line = rule->rule_line;
     record_rule(rule->targets, rule->static_pattern, rule->pattern_percent, rule->prereq_text,

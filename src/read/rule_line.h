@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace graph { struct prereq; }
 
@@ -35,7 +36,7 @@ rule_word next_rule_word(const char* position);
 void record_rule(graph::prereq* targets, const char* static_pattern, const char* pattern_percent,
                  char* prereq_text, unsigned long recipe_line, const char* recipe_text,
                  size_t recipe_length, bool double_colon, char prefix_char,
-                 const driver::source_loc* rule_loc);
+                 const run::source_loc* rule_loc);
 
 // The interned part of `target` matched by the % of the static pattern
 // `pattern` (whose % is at `percent`), or null when the target does not match.

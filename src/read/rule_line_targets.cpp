@@ -6,10 +6,11 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "core/prereq_list.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
+#include "graph/prereq_list.h"
 #include "read/rule_line.h"
+#include "run/messages.h"
 
 namespace reader {
 
@@ -61,7 +62,7 @@ void join_prereqs(graph::file_node* file, graph::prereq* list, bool has_recipe) 
 }
 
 [[noreturn]] void both_colon_kinds(const explicit_rule* rule, const char* name) {
-  driver::msg_fatal(rule->loc, std::strlen(name), "target file '%s' has both : and :: entries", name);
+  run::msg_fatal(rule->loc, std::strlen(name), "target file '%s' has both : and :: entries", name);
 }
 
 graph::file_node* enter_double_colon(const explicit_rule* rule, const char* name) {
@@ -79,10 +80,10 @@ graph::file_node* enter_single_colon(const explicit_rule* rule, const char* name
   exec::recipe* made = rule->recipe;
   const size_t hint = std::strlen(name);
   if (made && file->recipe == made) {
-    driver::msg_error(rule->loc, hint, "target '%s' given more than once in the same rule", name);
+    run::msg_error(rule->loc, hint, "target '%s' given more than once in the same rule", name);
   } else if (made && file->recipe && file->declared_target) {
-    driver::msg_error(&made->location, hint, "warning: overriding recipe for target '%s'", name);
-    driver::msg_error(&file->recipe->location, hint, "warning: ignoring old recipe for target '%s'", name);
+    run::msg_error(&made->location, hint, "warning: overriding recipe for target '%s'", name);
+    run::msg_error(&file->recipe->location, hint, "warning: ignoring old recipe for target '%s'", name);
   }
   if (made) file->recipe = made;
   if (!has_prereqs) {
@@ -111,7 +112,7 @@ void record_explicit_target(explicit_rule* rule, const char* name, bool is_last)
   if (rule->pattern) {
     stem = static_pattern_stem(name, rule->pattern, rule->percent);
     if (!stem) {
-      driver::msg_error(rule->loc, std::strlen(name), "target '%s' doesn't match the target pattern", name);
+      run::msg_error(rule->loc, std::strlen(name), "target '%s' doesn't match the target pattern", name);
       matches = false;
     }
   }
@@ -121,7 +122,7 @@ void record_explicit_target(explicit_rule* rule, const char* name, bool is_last)
       list = rule->prereqs;
       rule->prereqs = nullptr;
     } else {
-      list = core::copy_prereq_list(rule->prereqs);
+      list = graph::copy_prereq_list(rule->prereqs);
     }
   }
   graph::file_node* file = rule->double_colon ? enter_double_colon(rule, name)

@@ -2,7 +2,8 @@
 // prerequisites.
 #pragma once
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace exec { struct recipe; }
 namespace graph { struct prereq; }
@@ -16,7 +17,7 @@ struct explicit_rule {
   graph::prereq* prereqs = nullptr;  // given to the last target; null once given away
   exec::recipe* recipe = nullptr;
   bool double_colon = false;
-  const driver::source_loc* loc = nullptr;  // the rule line
+  const run::source_loc* loc = nullptr;  // the rule line
 };
 
 // Enters the target `name` with the rule's recipe and a prerequisite list

@@ -9,20 +9,21 @@
 #include "graph/file_table.h"
 #include "read/assignment_line.h"
 #include "read/percent.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace reader {
 
 namespace {
 
-[[noreturn]] void malformed(const driver::source_loc* loc) {
-  driver::msg_fatal(loc, 0, "Malformed target-specific variable definition");
+[[noreturn]] void malformed(const run::source_loc* loc) {
+  run::msg_fatal(loc, 0, "Malformed target-specific variable definition");
 }
 
 // Stores the template of a pattern-specific assignment; values of := are
 // expanded once now, the others when a file picks them up.
 vars::var_record* assign_pattern_var(const char* pattern, const char* percent, const char* text,
-                                     vars::var_origin origin, const driver::source_loc* loc) {
+                                     vars::var_origin origin, const run::source_loc* loc) {
   vars::pattern_assignment* entry = vars::add_pattern_assignment(pattern, percent);
   vars::var_record* templ = &entry->template_var;
   if (loc) templ->defined_at = *loc;
@@ -37,7 +38,7 @@ vars::var_record* assign_pattern_var(const char* pattern, const char* percent, c
 // The record the assignment made in the file's own set, or null when it
 // changed nothing there.
 vars::var_record* assign_file_var(const char* name, const char* text, vars::var_origin origin,
-                                  const driver::source_loc* loc) {
+                                  const run::source_loc* loc) {
   graph::file_node* file = graph::file_find(name);
   if (file && file->double_colon_head) file = file->double_colon_head;
   if (!file) file = graph::file_add(name);
@@ -69,7 +70,7 @@ void yield_to_command_line(vars::var_record* var) {
 }  // namespace
 
 void assign_target_vars(const graph::prereq* targets, const char* text, vars::var_origin origin,
-                        unsigned modifiers, const driver::source_loc* loc) {
+                        unsigned modifiers, const run::source_loc* loc) {
   for (const graph::prereq* target = targets; target; target = target->next) {
     const char* name = target->name;
     const char* percent = percent_position_interned(&name);

@@ -2,7 +2,7 @@
 // rule's colon.
 #pragma once
 
-#include "driver/output.h"
+#include "run/messages.h"
 #include "vars/variables.h"
 
 namespace graph { struct prereq; }
@@ -13,6 +13,6 @@ namespace reader {
 // for a target with an unescaped %, else in the target's own variable set.
 // `modifiers` are the assignment modifier bits of the recogniser.
 void assign_target_vars(const graph::prereq* targets, const char* text, vars::var_origin origin,
-                        unsigned modifiers, const driver::source_loc* loc);
+                        unsigned modifiers, const run::source_loc* loc);
 
 }  // namespace reader

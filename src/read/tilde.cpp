@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/alloc.h"
-#include "driver/options.h"
 #include "platform/user_home.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 
 namespace reader {
@@ -17,14 +17,14 @@ namespace {
 
 // The home directory for "~": $(HOME) when not empty, else the environment's.
 std::string own_home() {
-  const int saved_warn = driver::opt_warn_undefined;
-  driver::opt_warn_undefined = 0;
+  const int saved_warn = run::opt_warn_undefined;
+  run::opt_warn_undefined = 0;
   // An owned expansion: callers may be in the middle of writing into the
   // shared output buffer (wildcard, name lists).
   char* expanded = vars::expand_alloc("$(HOME)", nullptr);
   std::string home = expanded;
   std::free(expanded);
-  driver::opt_warn_undefined = saved_warn;
+  run::opt_warn_undefined = saved_warn;
   if (home.empty()) {
     const char* env_home = std::getenv("HOME");
     if (env_home != nullptr) home = env_home;
@@ -44,10 +44,8 @@ char* expand_tilde(const char* name) {
   }
   const char* slash = std::strchr(rest, '/');
   const size_t user_length = slash != nullptr ? static_cast<size_t>(slash - rest) : std::strlen(rest);
-  char* user_home = platform::user_home_directory(rest, user_length);
-  if (user_home == nullptr) return nullptr;
-  std::string result = user_home;
-  std::free(user_home);
+  std::string result;
+  if (!platform::user_home_directory(rest, user_length, &result)) return nullptr;
   result += rest + user_length;
   return core::strdup_or_die(result.c_str());
 }

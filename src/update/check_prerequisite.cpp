@@ -1,7 +1,7 @@
 // Bringing one prerequisite up to date.  An intermediate file that does not
 // exist is looked through: its own prerequisites decide for the dependent.
-#include "driver/options.h"
-#include "driver/output.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "update/update_walk.h"
 
 namespace update {
@@ -23,7 +23,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
   while (*link != nullptr) {
     prereq* p = *link;
     if (chain_head(p->file)->in_progress) {
-      driver::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
+      run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       graph::prereq_free(p);
       continue;
@@ -34,7 +34,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
     if (result > status) status = result;
     if (!p->order_only) *must_remake = maybe;
     p->file = graph::follow_renames(p->file);
-    if (status != graph::status_success && !driver::opt_keep_going) break;
+    if (status != graph::status_success && !run::opt_keep_going) break;
     if (p->file->command_state == graph::state_running || p->file->command_state == graph::state_prereqs_running) {
       deps_running = true;
     }

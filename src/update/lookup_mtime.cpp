@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/driver.h"
-#include "driver/output.h"
 #include "platform/file_time.h"
+#include "run/messages.h"
+#include "run/run_state.h"
 #include "update/member_name.h"
 #include "vars/variables.h"
 
@@ -35,15 +35,15 @@ bool variable_is_set(const char* name) {
 // Directory and library search are not there yet: refuse rather than guess.
 void refuse_search(const file_node* file) {
   if (std::strncmp(file->name, "-l", 2) == 0) {
-    driver::msg_fatal(nullptr, 0, "library search for '%s' is not yet supported", file->name);
+    run::msg_fatal(nullptr, 0, "library search for '%s' is not yet supported", file->name);
   }
   if (variable_is_set("VPATH") || variable_is_set("GPATH")) {
-    driver::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", file->name);
+    run::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", file->name);
   }
 }
 
 void check_future(const file_node* file, timestamp time) {
-  if (driver::clock_skew_seen || time == graph::ts_absent || time == graph::ts_max || file->was_updated) return;
+  if (run::clock_skew_seen || time == graph::ts_absent || time == graph::ts_max || file->was_updated) return;
   // Files on FAT volumes may be dated up to 3 seconds ahead.
   timestamp adjusted = time >= 6 ? time - 3 : time;
   timestamp now = 0;
@@ -61,8 +61,8 @@ void check_future(const file_node* file, timestamp time) {
   } else {
     std::snprintf(text, sizeof text, "%.2g", distance);
   }
-  driver::msg_error(nullptr, 0, "Warning: File '%s' has modification time %s s in the future", file->name, text);
-  driver::clock_skew_seen = true;
+  run::msg_error(nullptr, 0, "Warning: File '%s' has modification time %s s in the future", file->name, text);
+  run::clock_skew_seen = true;
 }
 
 }  // namespace
@@ -70,13 +70,13 @@ void check_future(const file_node* file, timestamp time) {
 timestamp path_mtime(const char* path) {
   int64_t seconds = 0;
   if (platform::file_mtime_seconds(path, &seconds) == 0) return graph::timestamp_from_seconds(path, seconds, 0);
-  if (!platform::is_absent_error(errno)) driver::msg_perror("stat: ", path);
+  if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
   return graph::ts_absent;
 }
 
 timestamp lookup_mtime(file_node* file, bool search) {
   if (is_member_name(file->name)) {
-    driver::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", file->name);
+    run::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", file->name);
   }
   timestamp time = path_mtime(file->name);
   if (time == graph::ts_absent && search && !file->vpath_ignored) refuse_search(file);

@@ -2,11 +2,11 @@
 // diagnostic.
 #include <cstring>
 
-#include "driver/driver.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "exec/execute_recipe.h"
 #include "exec/recipe.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "update/lookup_mtime.h"
 #include "update/touch_target.h"
 #include "update/update_walk.h"
@@ -72,20 +72,20 @@ void start_remake(file_node* file) {
     if (file->is_phony || file->declared_target) {
       file->remake_status = graph::status_success;
     } else {
-      if (!(driver::remaking_makefiles && file->missing_ok)) report_no_rule(file);
+      if (!(run::remaking_makefiles && file->missing_ok)) report_no_rule(file);
       file->remake_status = graph::status_failed;
     }
     finish_update(file);
     return;
   }
-  if (driver::opt_question && plainly_needs_running(file)) {
+  if (run::opt_question && plainly_needs_running(file)) {
     file->remake_status = graph::status_question;
     finish_update(file);
     return;
   }
-  if (driver::opt_touch) {
+  if (run::opt_touch) {
     if (may_have_recursive_line(file->recipe)) {
-      driver::msg_fatal(nullptr, 0, "touching a target with recursive recipe lines is not yet supported");
+      run::msg_fatal(nullptr, 0, "touching a target with recursive recipe lines is not yet supported");
     }
     file->remake_status = graph::status_success;
     finish_update(file);
@@ -100,7 +100,7 @@ void finish_update(file_node* file) {
   file->was_updated = true;
 
   bool touched = false;
-  if (driver::opt_touch && file->remake_status == graph::status_success) {
+  if (run::opt_touch && file->remake_status == graph::status_success) {
     if (file->recipe != nullptr && all_lines_recursive(file->recipe)) {
       // Only recursive lines: they ran, nothing is touched.
     } else if (file->is_phony) {
@@ -115,7 +115,7 @@ void finish_update(file_node* file) {
 
   if ((was_running && !file->is_phony) || touched) {
     unsigned lines = 0;
-    if ((driver::opt_question || driver::opt_just_print || driver::opt_touch) && file->recipe != nullptr) {
+    if ((run::opt_question || run::opt_just_print || run::opt_touch) && file->recipe != nullptr) {
       lines = lines_before_recursive_tail(file->recipe);
     } else if (file->declared_target && file->recipe == nullptr) {
       lines = 1;
@@ -158,15 +158,15 @@ void report_no_rule(file_node* file) {
       }
     }
   }
-  bool keep_going = driver::opt_keep_going != 0;
+  bool keep_going = run::opt_keep_going != 0;
   if (file->needed_by != nullptr) {
     const char* format = "%sNo rule to make target '%s', needed by '%s'%s";
-    if (!keep_going) driver::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");
-    driver::msg_error(nullptr, 0, format, "*** ", file->name, file->needed_by->name, ".");
+    if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");
+    run::msg_error(nullptr, 0, format, "*** ", file->name, file->needed_by->name, ".");
   } else {
     const char* format = "%sNo rule to make target '%s'%s";
-    if (!keep_going) driver::msg_fatal(nullptr, 0, format, "", file->name, "");
-    driver::msg_error(nullptr, 0, format, "*** ", file->name, ".");
+    if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, "");
+    run::msg_error(nullptr, 0, format, "*** ", file->name, ".");
   }
   file->no_diagnostic = false;
 }

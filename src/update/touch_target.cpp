@@ -3,24 +3,24 @@
 
 #include <string>
 
-#include "driver/options.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
 #include "platform/file_time.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "update/member_name.h"
 
 namespace update {
 
 int touch_target(graph::file_node* file) {
-  if (!driver::opt_silent) driver::msg_info(false, 0, "touch %s", file->name);
-  if (driver::opt_just_print) return graph::status_success;
+  if (!run::opt_silent) run::msg_info(false, 0, "touch %s", file->name);
+  if (run::opt_just_print) return graph::status_success;
   if (is_member_name(file->name)) {
-    driver::msg_fatal(nullptr, 0, "touching archive member '%s' is not yet supported", file->name);
+    run::msg_fatal(nullptr, 0, "touching archive member '%s' is not yet supported", file->name);
   }
   const char* failed_step = nullptr;
   if (platform::touch_file(file->name, &failed_step) != 0) {
     std::string prefix = std::string("touch: ") + failed_step + ": ";
-    driver::msg_perror(prefix.c_str(), file->name);
+    run::msg_perror(prefix.c_str(), file->name);
     return graph::status_failed;
   }
   return graph::status_success;

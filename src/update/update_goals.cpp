@@ -2,11 +2,11 @@
 // are not finished yet, each pass after reaping one finished child.
 #include "update/update_goals.h"
 
-#include "core/prereq_list.h"
-#include "driver/driver.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "exec/jobs.h"
+#include "graph/prereq_list.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "update/update_walk.h"
 
 namespace update {
@@ -31,28 +31,28 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
   for (file_node* entry = chain_head(goal->file); entry != nullptr; entry = entry->chain_next) {
     entry->missing_ok = goal->missing_ok;
     entry = graph::follow_renames(entry);
-    if (driver::remaking_makefiles) {
+    if (run::remaking_makefiles) {
       bool restore = entry->from_command_line;
-      driver::opt_touch = restore ? saved.touch : 0;
-      driver::opt_question = restore ? saved.question : 0;
-      driver::opt_just_print = restore ? saved.just_print : 0;
+      run::opt_touch = restore ? saved.touch : 0;
+      run::opt_question = restore ? saved.question : 0;
+      run::opt_just_print = restore ? saved.just_print : 0;
     }
     unsigned started_before = recipes_started;
-    int result = update_target(entry, driver::remaking_makefiles ? 1 : 0);
+    int result = update_target(entry, run::remaking_makefiles ? 1 : 0);
     entry = graph::follow_renames(entry);
     if (recipes_started > started_before) goal->change_mark = 1;
 
     if ((result != graph::status_success || entry->was_updated) && *status < graph::status_question) {
       if (entry->remake_status != graph::status_success) {
         *status = entry->remake_status;
-        *stop = driver::opt_question && !driver::opt_keep_going && !driver::remaking_makefiles;
+        *stop = run::opt_question && !run::opt_keep_going && !run::remaking_makefiles;
       } else {
-        graph::timestamp now = current_mtime(entry, !driver::remaking_makefiles);
+        graph::timestamp now = current_mtime(entry, !run::remaking_makefiles);
         if (entry->was_updated && goal->change_mark && now != entry->mtime_before_remake) {
-          if (!driver::remaking_makefiles || (!driver::opt_just_print && !driver::opt_question)) {
+          if (!run::remaking_makefiles || (!run::opt_just_print && !run::opt_question)) {
             *status = graph::status_success;
           }
-          if (driver::remaking_makefiles && entry->missing_ok) *stop = true;
+          if (run::remaking_makefiles && entry->missing_ok) *stop = true;
         }
       }
     }
@@ -64,22 +64,22 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
 }
 
 void report_finished_goal(prereq* goal) {
-  if (driver::remaking_makefiles || driver::opt_silent || driver::opt_question) return;
+  if (run::remaking_makefiles || run::opt_silent || run::opt_question) return;
   file_node* file = graph::follow_renames(goal->file);
   if (file->remake_status != graph::status_success || goal->change_mark) return;
   if (file->is_phony || file->recipe == nullptr) {
-    driver::msg_info(true, 0, "Nothing to be done for '%s'.", file->name);
+    run::msg_info(true, 0, "Nothing to be done for '%s'.", file->name);
   } else {
-    driver::msg_info(true, 0, "'%s' is up to date.", file->name);
+    run::msg_info(true, 0, "'%s' is up to date.", file->name);
   }
 }
 
 }  // namespace
 
 int update_goals(prereq* goals) {
-  saved_modes saved{driver::opt_touch, driver::opt_question, driver::opt_just_print};
+  saved_modes saved{run::opt_touch, run::opt_question, run::opt_just_print};
   int status = graph::status_none;
-  prereq* todo = core::copy_prereq_list(goals);
+  prereq* todo = graph::copy_prereq_list(goals);
   for (prereq* goal = todo; goal != nullptr; goal = goal->next) goal->change_mark = 0;
   pass_mark = 1;
 
@@ -109,10 +109,10 @@ int update_goals(prereq* goals) {
     if (goal == nullptr) pass_mark = !pass_mark;
   }
 
-  if (driver::remaking_makefiles) {
-    driver::opt_touch = saved.touch;
-    driver::opt_question = saved.question;
-    driver::opt_just_print = saved.just_print;
+  if (run::remaking_makefiles) {
+    run::opt_touch = saved.touch;
+    run::opt_question = saved.question;
+    run::opt_just_print = saved.just_print;
   }
   return status;
 }

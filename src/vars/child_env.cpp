@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "driver/driver.h"
 #include "graph/file_table.h"
 #include "platform/process_path.h"
+#include "run/run_state.h"
 #include "vars/expand.h"
 #include "vars/var_internal.h"
 #include "vars/variables.h"
@@ -89,9 +89,9 @@ char** build_child_env(graph::file_node* file) {
   std::free(collected);
   core::ht_release(&scratch, false);
 
-  int length = std::snprintf(nullptr, 0, "%s=%u", "MAKELEVEL", driver::nesting_level + 1);
+  int length = std::snprintf(nullptr, 0, "%s=%u", "MAKELEVEL", run::nesting_level + 1);
   env[count] = static_cast<char*>(core::alloc_or_die(static_cast<size_t>(length) + 1));
-  std::snprintf(env[count], static_cast<size_t>(length) + 1, "%s=%u", "MAKELEVEL", driver::nesting_level + 1);
+  std::snprintf(env[count], static_cast<size_t>(length) + 1, "%s=%u", "MAKELEVEL", run::nesting_level + 1);
   env[count + 1] = nullptr;
   return env;
 }

@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/messages.h"
 #include "vars/expand_frame.h"
 
 namespace vars {
 
 char* output_buffer = nullptr;
 size_t output_buffer_size = 0;
-const driver::source_loc* reading_location = nullptr;
-const driver::source_loc* const* expansion_location = &reading_location;
+const run::source_loc* reading_location = nullptr;
+const run::source_loc* const* expansion_location = &reading_location;
 scan_frame* innermost_frame = nullptr;
 unsigned expansion_depth = 0;
 
@@ -80,7 +81,7 @@ void restore_output_buffer(char* buffer, size_t size) {
 
 void enter_frame(scan_frame* frame, const char* text, size_t length) {
   if (expansion_depth >= max_expansion_depth) {
-    driver::msg_fatal(current_expansion_location(), 0,
+    run::msg_fatal(current_expansion_location(), 0,
                       "expansion nested too deeply (more than %u levels)",
                       static_cast<unsigned>(max_expansion_depth));
   }

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "driver/output.h"
+#include "run/messages.h"
+
 
 namespace graph { struct file_node; }
 
@@ -18,14 +19,14 @@ extern size_t output_buffer_size;
 
 // Location of the makefile line being read or of the recipe being expanded;
 // null when there is none.  Warnings are reported here.
-extern const driver::source_loc* reading_location;
+extern const run::source_loc* reading_location;
 // Refers to the pointer that holds the location of fatal expansion errors:
 // normally &reading_location, the definition of a recursive variable while
 // that variable is being expanded.
-extern const driver::source_loc* const* expansion_location;
+extern const run::source_loc* const* expansion_location;
 
 // The location fatal expansion errors name right now (null: none).
-inline const driver::source_loc* current_expansion_location() { return *expansion_location; }
+inline const run::source_loc* current_expansion_location() { return *expansion_location; }
 
 // Most nested expansions allowed before the run stops with a fatal error.
 enum : unsigned { max_expansion_depth = 5000 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/messages.h"
 #include "vars/expand_frame.h"
 #include "vars/function_call.h"
 #include "vars/subst_words.h"
@@ -85,7 +86,7 @@ char* expand_reference(char* output, scan_frame* frame, size_t* at, bool* stop) 
   char close = open == '(' ? ')' : '}';
   size_t end = frame->length;
   const void* found = std::memchr(base + opener + 1, close, end - opener - 1);
-  if (!found) driver::msg_fatal(current_expansion_location(), 0, "unterminated variable reference");
+  if (!found) run::msg_fatal(current_expansion_location(), 0, "unterminated variable reference");
   size_t first_close = static_cast<size_t>(static_cast<const char*>(found) - base);
   size_t name_start = opener + 1;
 

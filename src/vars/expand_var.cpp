@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/options.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/expand_frame.h"
 #include "vars/variables.h"
 
@@ -15,7 +16,7 @@ namespace vars {
 namespace {
 
 // The location of the file's recipe when it was read from a makefile.
-const driver::source_loc* recipe_location(const graph::file_node* file) {
+const run::source_loc* recipe_location(const graph::file_node* file) {
   if (!file->recipe || !file->recipe->location.file) return nullptr;
   return &file->recipe->location;
 }
@@ -52,21 +53,21 @@ char* append_joined_value(char* output, const char* name, size_t length) {
 }  // namespace
 
 void warn_undefined(const char* name, size_t length) {
-  if (!driver::opt_warn_undefined) return;
-  driver::msg_error(reading_location, length + 40, "warning: undefined variable '%.*s'",
+  if (!run::opt_warn_undefined) return;
+  run::msg_error(reading_location, length + 40, "warning: undefined variable '%.*s'",
                     static_cast<int>(length), name);
 }
 
 char* append_recursive_value(char* output, var_record* var, graph::file_node* file) {
-  const driver::source_loc* const* saved_expansion = expansion_location;
-  const driver::source_loc* definition = &var->defined_at;
+  const run::source_loc* const* saved_expansion = expansion_location;
+  const run::source_loc* definition = &var->defined_at;
   if (var->defined_at.file) expansion_location = &definition;
   bool set_reading = !reading_location;
   if (set_reading) reading_location = &var->defined_at;
 
   if (var->in_expansion) {
     if (var->reentry_allowance == 0) {
-      driver::msg_fatal(current_expansion_location(), var->name_length + 60,
+      run::msg_fatal(current_expansion_location(), var->name_length + 60,
                         "Recursive variable '%.*s' references itself (eventually)",
                         static_cast<int>(var->name_length), var->name);
     }
@@ -114,7 +115,7 @@ char* expand_append_var(var_record* var) {
 char* expand_for_file(const char* text, graph::file_node* file) {
   if (!file) return expand_text(text);
   chain_link* saved_scope = current_scope;
-  const driver::source_loc* saved_reading = reading_location;
+  const run::source_loc* saved_reading = reading_location;
   current_scope = file->vars;
   reading_location = recipe_location(file);
   char* result = expand_text(text);

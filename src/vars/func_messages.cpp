@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "driver/output.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace vars {
@@ -16,9 +16,9 @@ char* func_message(char* output, char** args, const char* name) {
   size_t length = std::strlen(text);
   switch (name[0]) {
     case 'e':
-      driver::msg_fatal(reading_location, length, "%s", text);
+      run::msg_fatal(reading_location, length, "%s", text);
     case 'w':
-      driver::msg_error(reading_location, length, "%s", text);
+      run::msg_error(reading_location, length, "%s", text);
       break;
     default: {
       // One write for the line and its newline, so synchronised output keeps them together.
@@ -26,7 +26,7 @@ char* func_message(char* output, char** args, const char* name) {
       std::memcpy(line, text, length);
       line[length] = '\n';
       line[length + 1] = '\0';
-      driver::write_text(false, line);
+      run::write_text(false, line);
       std::free(line);
       break;
     }

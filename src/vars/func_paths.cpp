@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/text.h"
-#include "driver/driver.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
 #include "platform/real_path.h"
 #include "read/name_list.h"
+#include "run/run_state.h"
 #include "vars/expand.h"
 
 namespace vars {
@@ -47,7 +47,7 @@ bool absolute_start(const char* word, size_t length, std::string* path, size_t* 
     }
     return true;
   }
-  const char* directory = driver::announced_directory;
+  const char* directory = run::announced_directory;
   if (!directory) return false;
   size_t directory_length = std::strlen(directory);
   size_t directory_root = drive_length(directory, directory_length) + 1;

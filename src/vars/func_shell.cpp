@@ -10,12 +10,13 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "platform/default_shell.h"
 #include "platform/environment.h"
 #include "platform/pipe_process.h"
 #include "platform/temp_file.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -29,10 +30,10 @@ bool building_environment = false;
 
 // The expansion of `text` with undefined-variable warnings off.
 std::string quiet_expansion(const char* text) {
-  int saved = driver::opt_warn_undefined;
-  driver::opt_warn_undefined = 0;
+  int saved = run::opt_warn_undefined;
+  run::opt_warn_undefined = 0;
   char* value = expand_alloc(text, nullptr);
-  driver::opt_warn_undefined = saved;
+  run::opt_warn_undefined = saved;
   std::string copy(value);
   std::free(value);
   return copy;
@@ -76,8 +77,8 @@ bool start_command(const char* command, platform::pipe_child* child) {
   argv[count++] = const_cast<char*>(command);
   argv[count] = nullptr;
 
-  driver::begin_output();
-  const driver::output_sink* sink = driver::current_output;
+  run::begin_output();
+  const run::output_sink* sink = run::current_output;
   int error_fd = sink && sink->collect && sink->err_fd >= 0 ? sink->err_fd : -1;
 
   // A command run while the environment of another one is being built gets
@@ -95,7 +96,7 @@ bool start_command(const char* command, platform::pipe_child* child) {
   std::fflush(stderr);
   bool started = platform::start_pipe_child(argv, environment, error_fd, child);
   if (!nested) free_child_env(environment);
-  if (!started) driver::msg_perror(location_prefix().c_str(), "pipe");
+  if (!started) run::msg_perror(location_prefix().c_str(), "pipe");
   return started;
 }
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "core/char_class.h"
+#include "core/number_parse.h"
 #include "core/text.h"
-#include "driver/number_parse.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 
 namespace vars {
@@ -28,10 +29,10 @@ unsigned word_index(const char* text, const char* complaint) {
   const char* digits_end = start;
   while (digits_end < end && core::is_digit(*digits_end)) ++digits_end;
   if (start == end || digits_end != end) {
-    driver::msg_fatal(current_expansion_location(), std::strlen(complaint) + std::strlen(text),
+    run::msg_fatal(current_expansion_location(), std::strlen(complaint) + std::strlen(text),
                       "%s: '%s'", complaint, text);
   }
-  return driver::parse_decimal_saturating(start, UINT_MAX, nullptr);
+  return core::parse_decimal_saturating(start, UINT_MAX, nullptr);
 }
 
 // The start of word number `index` (from 1) with its length, or null.
@@ -50,7 +51,7 @@ const char* nth_word(const char* text, unsigned index, size_t* length) {
 char* func_word(char* output, char** args, const char*) {
   unsigned index = word_index(args[0], "non-numeric first argument to 'word' function");
   if (index == 0) {
-    driver::msg_fatal(current_expansion_location(), 0,
+    run::msg_fatal(current_expansion_location(), 0,
                       "first argument to 'word' function must be greater than 0");
   }
   size_t length;
@@ -62,7 +63,7 @@ char* func_wordlist(char* output, char** args, const char*) {
   unsigned first = word_index(args[0], "non-numeric first argument to 'wordlist' function");
   unsigned last = word_index(args[1], "non-numeric second argument to 'wordlist' function");
   if (first == 0) {
-    driver::msg_fatal(current_expansion_location(), 0,
+    run::msg_fatal(current_expansion_location(), 0,
                       "invalid first argument to 'wordlist' function: '%d'", static_cast<int>(first));
   }
   if (last < first) return output;

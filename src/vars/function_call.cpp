@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/expand_frame.h"
 
@@ -90,7 +91,7 @@ bool handle_function_call(char** output, const char** scan) {
     }
   }
   if (close >= length || base[close] == '\0') {
-    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
                       "unterminated call to function '%s': missing '%c'", entry->name, closer);
   }
 
@@ -129,13 +130,13 @@ bool handle_function_call(char** output, const char** scan) {
 
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {
   if (count < entry->min_args) {
-    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
                       "insufficient number of arguments (%d) to function '%s'",
                       static_cast<int>(count), entry->name);
   }
   if (count == 0 && !entry->owned_result) return output;
   if (!entry->handler.builtin && !entry->handler.loaded) {
-    driver::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
                       "unimplemented on this platform: function '%s'", entry->name);
   }
   if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);

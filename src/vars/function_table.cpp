@@ -7,6 +7,7 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
+#include "run/messages.h"
 #include "vars/func_conditionals.h"
 #include "vars/func_file.h"
 #include "vars/func_file_names.h"
@@ -134,21 +135,21 @@ const function_entry* lookup_builtin(const char* text) {
   return lookup_function_in(text, text + std::strlen(text));
 }
 
-void define_function(const driver::source_loc* loc, const char* name, unsigned min_args,
+void define_function(const run::source_loc* loc, const char* name, unsigned min_args,
                      unsigned max_args, unsigned flags, loaded_handler handler) {
   size_t name_length = std::strlen(name);
   size_t length = name_run(name, name + name_length);
-  if (length == 0) driver::msg_fatal(loc, 0, "Empty function name");
+  if (length == 0) run::msg_fatal(loc, 0, "Empty function name");
   if (name[0] == '.' || length != name_length) {
-    driver::msg_fatal(loc, name_length + 40, "Invalid function name: %s", name);
+    run::msg_fatal(loc, name_length + 40, "Invalid function name: %s", name);
   }
-  if (length > 255) driver::msg_fatal(loc, name_length + 40, "Function name too long: %s", name);
+  if (length > 255) run::msg_fatal(loc, name_length + 40, "Function name too long: %s", name);
   if (min_args > 255) {
-    driver::msg_fatal(loc, name_length + 60, "Invalid minimum argument count (%d) for function %s",
+    run::msg_fatal(loc, name_length + 60, "Invalid minimum argument count (%d) for function %s",
                       static_cast<int>(min_args), name);
   }
   if (max_args > 255 || (max_args != 0 && max_args < min_args)) {
-    driver::msg_fatal(loc, name_length + 60, "Invalid maximum argument count (%d) for function %s",
+    run::msg_fatal(loc, name_length + 60, "Invalid maximum argument count (%d) for function %s",
                       static_cast<int>(max_args), name);
   }
   function_entry* entry = new function_entry;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/hash_table.h"
-#include "driver/output.h"
+#include "run/messages.h"
 
 namespace vars {
 
@@ -48,7 +48,7 @@ const function_entry* lookup_builtin(const char* text);
 const function_entry* lookup_function_in(const char* text, const char* end);
 // Adds (or replaces) a function at run time; its name is interned.  Bad names
 // and argument counts are fatal at `loc`.
-void define_function(const driver::source_loc* loc, const char* name, unsigned min_args,
+void define_function(const run::source_loc* loc, const char* name, unsigned min_args,
                      unsigned max_args, unsigned flags, loaded_handler handler);
 
 }  // namespace vars

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/func_shell.h"
 #include "vars/variables.h"
@@ -31,7 +32,7 @@ var_record* append_base(const char* name, size_t length, bool target_scope) {
 
 }  // namespace
 
-var_record* assign_var(const driver::source_loc* loc, const char* name, const char* value,
+var_record* assign_var(const run::source_loc* loc, const char* name, const char* value,
                        var_origin origin, var_flavor flavor, bool target_scope) {
   size_t length = std::strlen(name);
   char* owned = nullptr;

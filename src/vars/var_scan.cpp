@@ -5,6 +5,7 @@
 
 #include "core/char_class.h"
 #include "core/text.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -79,14 +80,14 @@ var_record* read_assignment(var_record* templ, const char* text) {
   char* name = expand_range(templ->name, templ->name + templ->name_length);
   if (name[0] == '\0') {
     std::free(name);
-    driver::msg_fatal(&templ->defined_at, 0, "empty variable name");
+    run::msg_fatal(&templ->defined_at, 0, "empty variable name");
   }
   templ->name = name;
   templ->name_length = std::strlen(name);
   return templ;
 }
 
-var_record* try_assignment(const driver::source_loc* loc, const char* text, var_origin origin,
+var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin,
                            bool target_scope) {
   var_record templ;
   if (loc) templ.defined_at = *loc;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "driver/driver.h"
 #include "platform/default_shell.h"
+#include "run/run_state.h"
 #include "vars/variables.h"
 
 namespace vars {
@@ -44,7 +44,7 @@ void define_shell_var(var_set* set) {
 void define_startup_vars() {
   var_set* set = current_scope->set;
   char level[3 * sizeof(unsigned) + 1];
-  std::snprintf(level, sizeof level, "%u", driver::nesting_level);
+  std::snprintf(level, sizeof level, "%u", run::nesting_level);
   define_var("MAKELEVEL", 9, level, origin_environment, false, set, nullptr);
   define_var("MAKE_VERSION", 12, QORMAKE_VERSION, origin_default, false, set, nullptr);
   define_var("MAKE_HOST", 9, QORMAKE_HOST, origin_default, false, set, nullptr);

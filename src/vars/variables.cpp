@@ -8,7 +8,8 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
-#include "driver/options.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/var_internal.h"
 
@@ -24,8 +25,8 @@ uint32_t variable_list_count = UINT32_MAX;
 
 namespace {
 
-driver::source_loc location_of(const driver::source_loc* loc) {
-  return loc ? *loc : driver::source_loc{};
+run::source_loc location_of(const run::source_loc* loc) {
+  return loc ? *loc : run::source_loc{};
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ void reset_variables_for_tests() {
 }
 
 var_origin effective_origin(var_origin origin) {
-  return driver::opt_env_overrides && origin == origin_environment ? origin_env_override : origin;
+  return run::opt_env_overrides && origin == origin_environment ? origin_env_override : origin;
 }
 
 bool is_env_name(const char* name, size_t length) {
@@ -100,7 +101,7 @@ bool is_env_name(const char* name, size_t length) {
 }
 
 var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
-                       bool recursive, var_set* set, const driver::source_loc* loc) {
+                       bool recursive, var_set* set, const run::source_loc* loc) {
   if (!set) set = &global_set;
   origin = effective_origin(origin);
   var_record key = lookup_key(name, length);

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "core/hash_table.h"
-#include "driver/output.h"
+#include "run/messages.h"
 
 namespace graph { struct file_node; }
 
@@ -46,7 +46,7 @@ enum : unsigned { reentry_allowance_max = 32767 };
 struct var_record {
   char* name = nullptr;   // owned; a scanned template points into its text
   char* value = nullptr;  // owned; unexpanded when recursive
-  driver::source_loc defined_at;  // file null: not from a makefile line
+  run::source_loc defined_at;  // file null: not from a makefile line
   size_t name_length = 0;
   bool recursive : 1 = false;
   bool append : 1 = false;           // target/pattern += joined at expansion
@@ -126,7 +126,7 @@ bool is_env_name(const char* name, size_t length);
 // The record now holding the name in `set` (null: global_set): new, replaced,
 // or the stronger one already there, unchanged.
 var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
-                       bool recursive, var_set* set, const driver::source_loc* loc);
+                       bool recursive, var_set* set, const run::source_loc* loc);
 // Removes the name from `set` (null: global_set) when `origin` is at least the stored one.
 void undefine_var(const char* name, size_t length, var_origin origin, var_set* set);
 // The record of the name in `set` only, or null.
@@ -142,10 +142,10 @@ const char* scan_assignment(const char* text, var_record* templ);
 // no assignment.  Fatal "empty variable name" at templ->defined_at.
 var_record* read_assignment(var_record* templ, const char* text);
 // Performs one assignment with the operator's meaning; returns the record.
-var_record* assign_var(const driver::source_loc* loc, const char* name, const char* value,
+var_record* assign_var(const run::source_loc* loc, const char* name, const char* value,
                        var_origin origin, var_flavor flavor, bool target_scope);
 // Reads and performs the assignment in `text`; null when it is no assignment.
-var_record* try_assignment(const driver::source_loc* loc, const char* text, var_origin origin,
+var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin,
                            bool target_scope);
 
 // --- lookup and scopes (scope.cpp) ---

@@ -5,15 +5,14 @@
 
 #include <string>
 
-#include "core/alloc.h"
-
 namespace platform {
 
-char* user_home_directory(const char* user, size_t length) {
+bool user_home_directory(const char* user, size_t length, std::string* home) {
   const std::string name(user, length);
   const passwd* entry = getpwnam(name.c_str());
-  if (entry == nullptr || entry->pw_dir == nullptr) return nullptr;
-  return core::strdup_or_die(entry->pw_dir);
+  if (entry == nullptr || entry->pw_dir == nullptr) return false;
+  *home = entry->pw_dir;
+  return true;
 }
 
 }  // namespace platform

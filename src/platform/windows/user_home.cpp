@@ -4,6 +4,6 @@
 
 namespace platform {
 
-char* user_home_directory(const char*, size_t) { return nullptr; }
+bool user_home_directory(const char*, size_t, std::string*) { return false; }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "driver/main_steps.h"
 #include "platform/crash_handler.h"
+#include "run/settings.h"
 
 namespace driver {
 namespace {
@@ -40,7 +41,7 @@ TEST(MainReexec, ArgumentRewrite) {
     SCOPED_TRACE(c.label);
     std::vector<const char*> argv = c.argv;
     argv.push_back(nullptr);
-    text_list names;
+    run::text_list names;
     std::vector<const char*> items = c.names;
     items.push_back(nullptr);
     names.items = items.data();

@@ -12,8 +12,9 @@
 #include "core/string_cache.h"
 #include "driver/driver.h"
 #include "driver/main_steps.h"
-#include "driver/output.h"
 #include "graph/file_table.h"
+#include "run/output.h"
+#include "run/run_state.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -59,12 +60,12 @@ class MainEnvironment : public testing::Test {
     core::build_char_class_map();
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
-    restart_count = 0;
-    directory_announced = false;
+    run::restart_count = 0;
+    run::directory_announced = false;
   }
   void TearDown() override {
-    restart_count = 0;
-    directory_announced = false;
+    run::restart_count = 0;
+    run::directory_announced = false;
   }
   static void import(std::vector<const char*> entries) {
     entries.push_back(nullptr);
@@ -100,8 +101,8 @@ TEST_F(MainEnvironment, SearchPathUnderOneName) {
 
 TEST_F(MainEnvironment, RestartsWithAnnouncedDirectory) {
   import({"MAKE_RESTARTS=-2"});
-  EXPECT_EQ(2u, restart_count);
-  EXPECT_TRUE(directory_announced);
+  EXPECT_EQ(2u, run::restart_count);
+  EXPECT_TRUE(run::directory_announced);
   ASSERT_NE(nullptr, var("MAKE_RESTARTS"));
   EXPECT_STREQ("2", var("MAKE_RESTARTS")->value);
   EXPECT_EQ(vars::export_no, var("MAKE_RESTARTS")->export_setting);
@@ -109,8 +110,8 @@ TEST_F(MainEnvironment, RestartsWithAnnouncedDirectory) {
 
 TEST_F(MainEnvironment, RestartsSaturate) {
   import({"MAKE_RESTARTS=123456789012345"});
-  EXPECT_EQ(static_cast<unsigned>(INT_MAX), restart_count);
-  EXPECT_FALSE(directory_announced);
+  EXPECT_EQ(static_cast<unsigned>(INT_MAX), run::restart_count);
+  EXPECT_FALSE(run::directory_announced);
 }
 
 TEST_F(MainEnvironment, ShellAndOrdinaryEntries) {
@@ -138,9 +139,9 @@ TEST_F(MainEnvironment, NestingLevel) {
     vars::reset_variables_for_tests();
     import({c.entry});
     set_nesting_level();
-    EXPECT_EQ(c.want, nesting_level);
+    EXPECT_EQ(c.want, run::nesting_level);
   }
-  nesting_level = 0;
+  run::nesting_level = 0;
 }
 
 // A fresh file table per test; the entries go with it.

@@ -1,6 +1,7 @@
 // decode_env_switches: word splitting of MAKEFLAGS, the leading "-" rule and
 // the quiet treatment of what the environment may not set.
 #include "options_fixture.h"
+#include "run/settings.h"
 
 namespace driver {
 namespace {
@@ -36,46 +37,46 @@ TEST_F(MakeflagsEnv, LettersAndAssignments) {
     SCOPED_TRACE(c.value);
     fresh_state();
     decode_makeflags(c.value);
-    EXPECT_EQ(c.keep_going, opt_keep_going);
-    EXPECT_EQ(c.silent, opt_silent);
+    EXPECT_EQ(c.keep_going, run::opt_keep_going);
+    EXPECT_EQ(c.silent, run::opt_silent);
     EXPECT_EQ(c.foo, value_of("FOO"));
-    EXPECT_EQ(nullptr, goal_list);
+    EXPECT_EQ(nullptr, run::goal_list);
   }
 }
 
 TEST_F(MakeflagsEnv, AssignmentIsRemembered) {
   decode_makeflags("s -- FOO=1");
-  ASSERT_NE(nullptr, command_line_assignments);
-  EXPECT_STREQ("FOO", command_line_assignments->var->name);
-  EXPECT_EQ(vars::origin_command_line, command_line_assignments->var->origin);
+  ASSERT_NE(nullptr, run::command_line_assignments);
+  EXPECT_STREQ("FOO", run::command_line_assignments->var->name);
+  EXPECT_EQ(vars::origin_command_line, run::command_line_assignments->var->origin);
 }
 
 TEST_F(MakeflagsEnv, ValueIsExpanded) {
   set_var("FLAGS", "k");
   decode_makeflags("$(FLAGS)s");
-  EXPECT_EQ(1, opt_keep_going);
-  EXPECT_EQ(1, opt_silent);
+  EXPECT_EQ(1, run::opt_keep_going);
+  EXPECT_EQ(1, run::opt_silent);
 }
 
 TEST_F(MakeflagsEnv, RowsWithoutEnvironmentBitAreConsumedAndIgnored) {
   decode_makeflags("k -f x.mk -h -C dir -o old -W new goal --eval=X=1");
-  EXPECT_EQ(1, opt_keep_going);
-  EXPECT_EQ(0u, opt_makefiles.count);
-  EXPECT_EQ(0u, opt_directories.count);
-  EXPECT_EQ(0u, opt_old_files.count);
-  EXPECT_EQ(0u, opt_new_files.count);
-  EXPECT_EQ(0, opt_help);
-  EXPECT_EQ("X=1", joined(opt_eval_texts));
-  EXPECT_EQ(nullptr, goal_list);
+  EXPECT_EQ(1, run::opt_keep_going);
+  EXPECT_EQ(0u, run::opt_makefiles.count);
+  EXPECT_EQ(0u, run::opt_directories.count);
+  EXPECT_EQ(0u, run::opt_old_files.count);
+  EXPECT_EQ(0u, run::opt_new_files.count);
+  EXPECT_EQ(0, run::opt_help);
+  EXPECT_EQ("X=1", joined(run::opt_eval_texts));
+  EXPECT_EQ(nullptr, run::goal_list);
 }
 
 TEST_F(MakeflagsEnv, ErrorsAreIgnored) {
   testing::internal::CaptureStderr();
   decode_makeflags("kx --bogus -j0 --jobserver-fds=");
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(1, opt_keep_going);
-  EXPECT_EQ(1u, job_slot_limit);
-  EXPECT_EQ(nullptr, opt_jobserver_name);
+  EXPECT_EQ(1, run::opt_keep_going);
+  EXPECT_EQ(1u, run::job_slot_limit);
+  EXPECT_EQ(nullptr, run::opt_jobserver_name);
   EXPECT_EQ(std::string::npos, errors.find("invalid option"));
   EXPECT_EQ(std::string::npos, errors.find("unrecognized"));
 }
@@ -85,22 +86,22 @@ TEST_F(MakeflagsEnv, TrailingBlankGivesAnEmptyWord) {
   testing::internal::CaptureStderr();
   decode_makeflags(" -j ");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(1u, job_slot_limit);
+  EXPECT_EQ(1u, run::job_slot_limit);
   decode_makeflags(" -j");
-  EXPECT_EQ(0u, job_slot_limit);
+  EXPECT_EQ(0u, run::job_slot_limit);
 }
 
 TEST_F(MakeflagsEnv, JobserverRoundTrip) {
-  job_slot_limit = 0;
-  opt_jobserver_name = strdup("qormake_semaphore_77");
-  opt_keep_going = 1;
+  run::job_slot_limit = 0;
+  run::opt_jobserver_name = strdup("qormake_semaphore_77");
+  run::opt_keep_going = 1;
   build_makeflags(true, false);
   reset_options_for_tests();
   decode_env_switches("MAKEFLAGS", 9);
-  EXPECT_EQ(1, opt_keep_going);
-  EXPECT_EQ(0u, job_slot_limit);
-  ASSERT_NE(nullptr, opt_jobserver_name);
-  EXPECT_STREQ("qormake_semaphore_77", opt_jobserver_name);
+  EXPECT_EQ(1, run::opt_keep_going);
+  EXPECT_EQ(0u, run::job_slot_limit);
+  ASSERT_NE(nullptr, run::opt_jobserver_name);
+  EXPECT_STREQ("qormake_semaphore_77", run::opt_jobserver_name);
 }
 
 }  // namespace

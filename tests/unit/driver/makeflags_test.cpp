@@ -1,5 +1,6 @@
 // build_makeflags: the MAKEFLAGS and MFLAGS texts for given switch values.
 #include "options_fixture.h"
+#include "run/settings.h"
 
 namespace driver {
 namespace {
@@ -29,47 +30,47 @@ TEST_F(Makeflags, Texts) {
   };
   const Case cases[] = {
       {"none", [] {}, true, false, "", ""},
-      {"-k -s -j4", [] { opt_keep_going = opt_silent = 1; job_slot_limit = 4; }, true, false, "ks -j4", "-ks -j4"},
-      {"-j4", [] { job_slot_limit = 4; }, true, false, " -j4", "-j4"},
-      {"-k -j4 without all", [] { opt_keep_going = 1; job_slot_limit = 4; }, false, false, "k", "-k"},
+      {"-k -s -j4", [] { run::opt_keep_going = run::opt_silent = 1; run::job_slot_limit = 4; }, true, false, "ks -j4", "-ks -j4"},
+      {"-j4", [] { run::job_slot_limit = 4; }, true, false, " -j4", "-j4"},
+      {"-k -j4 without all", [] { run::opt_keep_going = 1; run::job_slot_limit = 4; }, false, false, "k", "-k"},
       {"jobserver",
        [] {
-         job_slot_limit = 0;
-         opt_jobserver_name = strdup("qormake_semaphore_123");
+         run::job_slot_limit = 0;
+         run::opt_jobserver_name = strdup("qormake_semaphore_123");
        },
        true, false, " -j --jobserver-fds=qormake_semaphore_123", "-j --jobserver-fds=qormake_semaphore_123"},
-      {"-n -k", [] { opt_just_print = opt_keep_going = 1; }, true, false, "kn", "-kn"},
-      {"-n -k for makefiles", [] { opt_just_print = opt_keep_going = 1; }, true, true, "k", "-k"},
-      {"-S", [] { opt_keep_going = 0; }, true, false, "", ""},
-      {"--trace", [] { opt_trace = 1; }, true, false, " --trace", "--trace"},
-      {"-k --trace", [] { opt_keep_going = opt_trace = 1; }, true, false, "k --trace", "-k --trace"},
+      {"-n -k", [] { run::opt_just_print = run::opt_keep_going = 1; }, true, false, "kn", "-kn"},
+      {"-n -k for makefiles", [] { run::opt_just_print = run::opt_keep_going = 1; }, true, true, "k", "-k"},
+      {"-S", [] { run::opt_keep_going = 0; }, true, false, "", ""},
+      {"--trace", [] { run::opt_trace = 1; }, true, false, " --trace", "--trace"},
+      {"-k --trace", [] { run::opt_keep_going = run::opt_trace = 1; }, true, false, "k --trace", "-k --trace"},
       {"-Otarget -l2.5",
        [] {
-         opt_sync_text = strdup("target");
-         opt_max_load = 2.5;
+         run::opt_sync_text = strdup("target");
+         run::opt_max_load = 2.5;
        },
        true, false, " -l2.5 -Otarget", "-l2.5 -Otarget"},
-      {"-l without value", [] { opt_max_load = -1.0; }, true, false, "", ""},
-      {"--debug", [] { text_list_append(&opt_debug_words, strdup("basic")); }, true, false, " --debug=basic",
+      {"-l without value", [] { run::opt_max_load = -1.0; }, true, false, "", ""},
+      {"--debug", [] { text_list_append(&run::opt_debug_words, strdup("basic")); }, true, false, " --debug=basic",
        "--debug=basic"},
       {"quoting",
        [] {
-         opt_silent = 1;
-         text_list_append(&opt_include_dirs, "a b\\c");
-         opt_sync_mutex = strdup("$x\ty");
+         run::opt_silent = 1;
+         text_list_append(&run::opt_include_dirs, "a b\\c");
+         run::opt_sync_mutex = strdup("$x\ty");
        },
        true, false, "s -Ia\\ b\\\\c --sync-mutex=$$x\\\ty", "-s -Ia\\ b\\\\c --sync-mutex=$$x\\\ty"},
       {"never passed",
        [] {
-         opt_help = 1;
-         text_list_append(&opt_makefiles, "m");
-         text_list_append(&opt_directories, "d");
-         text_list_append(&opt_old_files, "o");
-         text_list_append(&opt_new_files, "w");
+         run::opt_help = 1;
+         text_list_append(&run::opt_makefiles, "m");
+         text_list_append(&run::opt_directories, "d");
+         text_list_append(&run::opt_old_files, "o");
+         text_list_append(&run::opt_new_files, "w");
        },
        true, false, "", ""},
-      {"eval only", [] { text_list_append(&opt_eval_texts, strdup("X=1")); }, true, false, " $(-*-eval-flags-*-)", ""},
-      {"-k and eval", [] { opt_keep_going = 1; text_list_append(&opt_eval_texts, strdup("X=1")); }, true, false,
+      {"eval only", [] { text_list_append(&run::opt_eval_texts, strdup("X=1")); }, true, false, " $(-*-eval-flags-*-)", ""},
+      {"-k and eval", [] { run::opt_keep_going = 1; text_list_append(&run::opt_eval_texts, strdup("X=1")); }, true, false,
        "k $(-*-eval-flags-*-)", "-k"},
   };
   for (const Case& c : cases) {
@@ -97,7 +98,7 @@ TEST_F(Makeflags, Origins) {
   EXPECT_EQ(vars::origin_environment, vars::lookup_var("MFLAGS", 6)->origin);
   EXPECT_TRUE(vars::lookup_var("MAKEFLAGS", 9)->recursive);
   EXPECT_TRUE(vars::lookup_var("MFLAGS", 6)->recursive);
-  opt_env_overrides = 1;
+  run::opt_env_overrides = 1;
   EXPECT_EQ("e", build(true, false).makeflags);
   EXPECT_EQ(vars::origin_env_override, vars::lookup_var("MAKEFLAGS", 9)->origin);
 }

@@ -12,6 +12,7 @@
 #include "core/string_cache.h"
 #include "driver/options.h"
 #include "graph/file_table.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -47,7 +48,7 @@ class OptionsFixture : public testing::Test {
     vars::define_var(name, std::strlen(name), value, vars::origin_file, false, nullptr, nullptr);
   }
   // The texts of a list, joined by "|".
-  static std::string joined(const text_list& list) {
+  static std::string joined(const run::text_list& list) {
     std::string out;
     for (unsigned i = 0; i < list.count; ++i) out += (i ? "|" : "") + std::string(list.items[i]);
     return out;

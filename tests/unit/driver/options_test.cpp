@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "options_fixture.h"
+#include "run/settings.h"
 
 namespace driver {
 namespace {
@@ -12,12 +13,12 @@ using OptionsDeathTest = OptionsFixture;
 
 TEST_F(Options, FlagsAndLists) {
   decode({"-k", "-S", "-s", "--touch", "-I", "inc", "--include-dir=./lib", "--eval=X := 1", "-bm"});
-  EXPECT_EQ(0, opt_keep_going);  // -S after -k
-  EXPECT_EQ(1, opt_silent);
-  EXPECT_EQ(1, opt_touch);
-  EXPECT_EQ("inc|lib", joined(opt_include_dirs));
-  EXPECT_EQ("X := 1", joined(opt_eval_texts));
-  EXPECT_EQ(nullptr, goal_list);
+  EXPECT_EQ(0, run::opt_keep_going);  // -S after -k
+  EXPECT_EQ(1, run::opt_silent);
+  EXPECT_EQ(1, run::opt_touch);
+  EXPECT_EQ("inc|lib", joined(run::opt_include_dirs));
+  EXPECT_EQ("X := 1", joined(run::opt_eval_texts));
+  EXPECT_EQ(nullptr, run::goal_list);
 }
 
 TEST_F(Options, JobCounts) {
@@ -41,7 +42,7 @@ TEST_F(Options, JobCounts) {
     SCOPED_TRACE(c.args[0]);
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, job_slot_limit);
+    EXPECT_EQ(c.want, run::job_slot_limit);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -61,7 +62,7 @@ TEST_F(Options, LoadLimits) {
     SCOPED_TRACE(c.args[0]);
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, opt_max_load);
+    EXPECT_EQ(c.want, run::opt_max_load);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -72,37 +73,37 @@ TEST_F(Options, DebugWords) {
     unsigned want;
   };
   const Case cases[] = {
-      {{"--debug"}, debug_basic},
-      {{"--debug=jv"}, debug_jobs},
-      {{"--debug=j,v"}, debug_jobs | debug_basic | debug_verbose},
-      {{"--debug=basic,verbose"}, debug_basic | debug_verbose},
-      {{"--debug=b v"}, debug_basic | debug_verbose},
-      {{"--debug=I", "--debug=M"}, debug_basic | debug_implicit | debug_makefiles},
-      {{"--debug=all"}, debug_all},
-      {{"-d"}, debug_all},
-      {{"-d", "--debug=n,j"}, debug_jobs},
+      {{"--debug"}, run::debug_basic},
+      {{"--debug=jv"}, run::debug_jobs},
+      {{"--debug=j,v"}, run::debug_jobs | run::debug_basic | run::debug_verbose},
+      {{"--debug=basic,verbose"}, run::debug_basic | run::debug_verbose},
+      {{"--debug=b v"}, run::debug_basic | run::debug_verbose},
+      {{"--debug=I", "--debug=M"}, run::debug_basic | run::debug_implicit | run::debug_makefiles},
+      {{"--debug=all"}, run::debug_all},
+      {{"-d"}, run::debug_all},
+      {{"-d", "--debug=n,j"}, run::debug_jobs},
       {{"--debug=a,none"}, 0},
-      {{"--debug=j,"}, debug_jobs},
+      {{"--debug=j,"}, run::debug_jobs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, debug_mask);
-    EXPECT_EQ(c.want != 0, verify_file_table);
+    EXPECT_EQ(c.want, run::debug_mask);
+    EXPECT_EQ(c.want != 0, run::verify_file_table);
   }
 }
 
 TEST_F(Options, DebugNoneClearsDashD) {
   decode({"-d", "--debug=n"});
-  EXPECT_EQ(0u, debug_mask);
-  EXPECT_EQ(0, opt_debug_all);
+  EXPECT_EQ(0u, run::debug_mask);
+  EXPECT_EQ(0, run::opt_debug_all);
 }
 
 TEST_F(Options, DebugBitsAccumulateAcrossDecodings) {
   decode({"--debug=j"});
   decode({"--debug=v"});
-  EXPECT_EQ(debug_jobs | debug_basic | debug_verbose, debug_mask);
+  EXPECT_EQ(run::debug_jobs | run::debug_basic | run::debug_verbose, run::debug_mask);
 }
 
 TEST_F(OptionsDeathTest, UnknownDebugWordIsFatal) {
@@ -117,17 +118,17 @@ TEST_F(Options, OutputSyncTypes) {
     const char* goals;
   };
   const Case cases[] = {
-      {{"-O"}, sync_target, "<undefined>"},
-      {{"-O", "target"}, sync_target, "target"},
-      {{"-Orecurse"}, sync_recurse, "<undefined>"},
-      {{"--output-sync=line"}, sync_line, "<undefined>"},
-      {{"-Oline", "-Onone"}, sync_none, "<undefined>"},
+      {{"-O"}, run::sync_target, "<undefined>"},
+      {{"-O", "target"}, run::sync_target, "target"},
+      {{"-Orecurse"}, run::sync_recurse, "<undefined>"},
+      {{"--output-sync=line"}, run::sync_line, "<undefined>"},
+      {{"-Oline", "-Onone"}, run::sync_none, "<undefined>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, sync_mode);
+    EXPECT_EQ(c.want, run::sync_mode);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -138,7 +139,7 @@ TEST_F(OptionsDeathTest, UnknownOutputSyncTypeIsFatal) {
 
 TEST_F(Options, MakefileOrigins) {
   decode({"-f", "a.mk", "-kfb.mk", "--file=./c.mk", "--makef", "d.mk", "--", "-fe.mk"});
-  EXPECT_EQ("a.mk|b.mk|c.mk|d.mk", joined(opt_makefiles));
+  EXPECT_EQ("a.mk|b.mk|c.mk|d.mk", joined(run::opt_makefiles));
   const makefile_arg_origin want[] = {{2, 0, false}, {3, 3, false}, {4, 7, true}, {6, 0, true}};
   ASSERT_EQ(4u, makefile_arg_origins.size());
   for (size_t i = 0; i < 4; ++i) {
@@ -153,19 +154,19 @@ TEST_F(Options, MakefileOrigins) {
 TEST_F(Options, GoalsInOrder) {
   decode({"b", "-k", "./a", "-", "a", "./"});
   std::string names;
-  for (const graph::prereq* goal = goal_list; goal != nullptr; goal = goal->next) {
+  for (const graph::prereq* goal = run::goal_list; goal != nullptr; goal = goal->next) {
     names += goal->file->name;
     names += goal->file->from_command_line ? ";" : "!";
   }
   EXPECT_EQ("b;a;a;./;", names);
   EXPECT_EQ("b a a ./", value_of("MAKECMDGOALS"));
-  EXPECT_EQ(goal_list->next->file, goal_list->next->next->file);
+  EXPECT_EQ(run::goal_list->next->file, run::goal_list->next->next->file);
 }
 
 TEST_F(Options, AssignmentsNewestFirstWithoutRepeats) {
   decode({"A=1", "B:=2", "goal", "A=3"});
   std::string names;
-  for (const assignment_link* link = command_line_assignments; link != nullptr; link = link->next) {
+  for (const run::assignment_link* link = run::command_line_assignments; link != nullptr; link = link->next) {
     names += link->var->name;
   }
   EXPECT_EQ("BA", names);

@@ -2,10 +2,11 @@
 // that the table's names are interned.
 #include <map>
 
-#include "graph_fixture.h"
 #include "exec/recipe.h"
 #include "exec/recipe_print.h"
 #include "graph/file_table_print.h"
+#include "graph_fixture.h"
+#include "run/settings.h"
 
 namespace graph {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(FilesSection, PrintsEveryEntryInSlotOrder) {
 }
 
 TEST_F(FilesSection, NoBuiltinRulesHidesBuiltinEntries) {
-  driver::opt_no_builtin_rules = 1;
+  run::opt_no_builtin_rules = 1;
   std::map<std::string, std::string> shown = blocks;
   shown.erase("b");
   output_test::capture_streams streams;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "graph_fixture.h"
+#include "run/settings.h"
 
 namespace graph {
 namespace {
@@ -41,8 +42,8 @@ TEST_F(FinalizeGraphTest, SpecialTargetsMarkTheirPrerequisites) {
     EXPECT_TRUE(c.marked(second));
     EXPECT_FALSE(c.marked(other));
     EXPECT_FALSE(all_files_secondary);
-    EXPECT_EQ(0, driver::opt_ignore_errors);
-    EXPECT_EQ(0, driver::opt_silent);
+    EXPECT_EQ(0, run::opt_ignore_errors);
+    EXPECT_EQ(0, run::opt_silent);
   }
 }
 
@@ -71,8 +72,8 @@ TEST_F(FinalizeGraphTest, BareTargetsTurnOnGlobalSwitches) {
     std::function<bool()> on;
   };
   const Case cases[] = {
-      {".IGNORE", [] { return driver::opt_ignore_errors != 0; }},
-      {".SILENT", [] { return driver::opt_silent != 0; }},
+      {".IGNORE", [] { return run::opt_ignore_errors != 0; }},
+      {".SILENT", [] { return run::opt_silent != 0; }},
       {".EXPORT_ALL_VARIABLES", [] { return vars::export_all; }},
       {".NOTPARALLEL", [] { return not_parallel; }},
   };
@@ -97,7 +98,7 @@ TEST_F(FinalizeGraphTest, UndeclaredIgnoreWithPrerequisitesDoesNothing) {
   give_prereqs(ignore, "x");
   finalize_graph();
   EXPECT_EQ(0, file_find("x")->recipe_flags);
-  EXPECT_EQ(0, driver::opt_ignore_errors);
+  EXPECT_EQ(0, run::opt_ignore_errors);
 }
 
 TEST_F(FinalizeGraphTest, WithoutSecondExpansionInProgressIsCleared) {

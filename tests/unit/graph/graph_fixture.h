@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "driver/options.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
 #include "read/rule_switches.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -42,13 +42,13 @@ class GraphTest : public testing::Test {
   void TearDown() override { reset_options(); }
 
   static void reset_options() {
-    driver::opt_ignore_errors = 0;
-    driver::opt_silent = 0;
-    driver::opt_question = 0;
-    driver::opt_touch = 0;
-    driver::opt_just_print = 0;
-    driver::opt_no_builtin_rules = 0;
-    driver::debug_mask = 0;
+    run::opt_ignore_errors = 0;
+    run::opt_silent = 0;
+    run::opt_question = 0;
+    run::opt_touch = 0;
+    run::opt_just_print = 0;
+    run::opt_no_builtin_rules = 0;
+    run::debug_mask = 0;
   }
 
   static file_node* add(const char* name) { return file_add(core::intern_string(name)); }

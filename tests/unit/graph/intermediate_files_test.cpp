@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "graph_fixture.h"
 #include "graph/intermediate_files.h"
+#include "graph_fixture.h"
+#include "run/settings.h"
 
 namespace graph {
 namespace {
@@ -64,15 +65,15 @@ TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
       {"command line", [](file_node* f) { f->from_command_line = true; }, false, false, "", ""},
       {"not intermediate", [](file_node* f) { f->is_intermediate = false; }, false, false, "", ""},
       {"already gone", [](file_node* f) { std::remove(f->name); }, false, true, "", ""},
-      {"silent", [](file_node*) { driver::opt_silent = 1; }, false, true, "", ""},
-      {"just print", [](file_node*) { driver::opt_just_print = 1; }, false, false, "rm @\n", ""},
-      {"question", [](file_node*) { driver::opt_question = 1; }, false, false, "", ""},
-      {"touch", [](file_node*) { driver::opt_touch = 1; }, false, false, "", ""},
+      {"silent", [](file_node*) { run::opt_silent = 1; }, false, true, "", ""},
+      {"just print", [](file_node*) { run::opt_just_print = 1; }, false, false, "rm @\n", ""},
+      {"question", [](file_node*) { run::opt_question = 1; }, false, false, "", ""},
+      {"touch", [](file_node*) { run::opt_touch = 1; }, false, false, "", ""},
       {"all secondary", [](file_node*) { all_files_secondary = true; }, false, false, "", ""},
-      {"debug", [](file_node*) { driver::debug_mask = driver::debug_basic; }, false, true,
+      {"debug", [](file_node*) { run::debug_mask = run::debug_basic; }, false, true,
        "Removing intermediate files...\nrm @\n", ""},
       {"signal", [](file_node*) {}, true, true, "", "qormake: *** Deleting intermediate file '@'\n"},
-      {"signal under -n", [](file_node*) { driver::opt_just_print = 1; }, true, false, "", ""},
+      {"signal under -n", [](file_node*) { run::opt_just_print = 1; }, true, false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "core/char_class.h"
 #include "read/line_source.h"
+#include "run/messages.h"
 
 namespace reader {
 namespace {
@@ -80,7 +81,7 @@ TEST(ReaderLineSource, HugeLine) {
 TEST(ReaderLineSource, TextLines) {
   std::string text = "a\nb \\\nc\n\nd";
   line_source source;
-  init_text_source(&source, text.data(), driver::source_loc{nullptr, 7});
+  init_text_source(&source, text.data(), run::source_loc{nullptr, 7});
   lines_read got;
   for (long count; (count = read_logical_line(&source)) >= 0;) got.emplace_back(count, source.line);
   EXPECT_EQ((lines_read{{0, "a"}, {0, "b \\\nc"}, {0, ""}, {0, "d"}}), got);

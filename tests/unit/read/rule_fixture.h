@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "exec/recipe.h"
@@ -19,6 +19,7 @@
 #include "read/posix_mode.h"
 #include "read/rule_line_targets.h"
 #include "read/rule_switches.h"
+#include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -49,7 +50,7 @@ class RuleTest : public testing::Test {
   // Reads `text` as makefile lines of "Makefile" (every line counts as line 1).
   static void read(const char* text) {
     std::string copy = text;
-    const driver::source_loc loc{"Makefile", 1};
+    const run::source_loc loc{"Makefile", 1};
     eval_text(copy.data(), &loc);
   }
   // read() with standard error captured and returned.

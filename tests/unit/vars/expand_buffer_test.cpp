@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "../driver/output_capture.h"
-#include "expand_fixture.h"
+#include "../run/output_capture.h"
 #include "exec/recipe.h"
+#include "expand_fixture.h"
 #include "graph/file_table.h"
+#include "run/messages.h"
+#include "run/settings.h"
 
 namespace {
 
@@ -67,10 +69,10 @@ TEST_F(ExpandBufferTest, TextInsideTheBufferExpandsSafely) {
 
 TEST_F(ExpandBufferTest, UndefinedVariableWarning) {
   set("empty", "");
-  static const driver::source_loc line{"Makefile", 7};
+  static const run::source_loc line{"Makefile", 7};
   struct Case {
     const char* text;
-    const driver::source_loc* at;
+    const run::source_loc* at;
     const char* want_out;
     const char* want_err;
   };
@@ -81,7 +83,7 @@ TEST_F(ExpandBufferTest, UndefinedVariableWarning) {
       {"$Z", &line, "", "Makefile:7: warning: undefined variable 'Z'\n"},
       {"$(empty)", &line, "", ""},
   };
-  driver::opt_warn_undefined = 1;
+  run::opt_warn_undefined = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     vars::reading_location = c.at;
@@ -183,7 +185,7 @@ TEST_F(ExpandAppendTest, PrivateValueIsSkippedAcrossInheritance) {
 }
 
 TEST_F(ExpandAppendTest, WarningsPointAtTheFilesRecipe) {
-  static const driver::source_loc line{"Makefile", 3};
+  static const run::source_loc line{"Makefile", 3};
   exec::recipe from_makefile;
   from_makefile.location = {"Makefile", 20};
   exec::recipe built_in;
@@ -198,7 +200,7 @@ TEST_F(ExpandAppendTest, WarningsPointAtTheFilesRecipe) {
       {&built_in, "qormake: warning: undefined variable 'nope'\n"},
       {nullptr, "qormake: warning: undefined variable 'nope'\n"},
   };
-  driver::opt_warn_undefined = 1;
+  run::opt_warn_undefined = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want_err);
     t.recipe = c.recipe;

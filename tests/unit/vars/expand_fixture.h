@@ -10,8 +10,9 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "driver/driver.h"
-#include "driver/options.h"
+#include "run/messages.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/function_table.h"
 #include "vars/variables.h"
@@ -23,21 +24,21 @@ class ExpandFixture : public ::testing::Test {
   void SetUp() override {
     core::build_char_class_map();
     core::init_string_cache();
-    driver::self_name = "qormake";
-    driver::nesting_level = 0;
-    driver::opt_warn_undefined = 0;
+    run::self_name = "qormake";
+    run::nesting_level = 0;
+    run::opt_warn_undefined = 0;
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
     vars::init_function_table();
   }
   void TearDown() override {
-    driver::opt_warn_undefined = 0;
+    run::opt_warn_undefined = 0;
     vars::reset_expansion_for_tests();
   }
 
   // A makefile variable (recursive unless `simple`), defined at `loc` when given.
   static vars::var_record* set(const char* name, const char* value, bool simple = false,
-                               const driver::source_loc* loc = nullptr, vars::var_set* in = nullptr) {
+                               const run::source_loc* loc = nullptr, vars::var_set* in = nullptr) {
     return vars::define_var(name, std::strlen(name), value, vars::origin_file, !simple, in, loc);
   }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expand_fixture.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(ExpandTest, LengthBoundedExpansionStopsAtItsEnd) {
 }
 
 TEST_F(ExpandTest, UnterminatedReferenceIsFatal) {
-  static const driver::source_loc line{"Makefile", 4};
+  static const run::source_loc line{"Makefile", 4};
   vars::reading_location = &line;
   const char* cases[] = {"$(abc", "${abc", "$(abc}", "x $(a)$(b"};
   for (const char* text : cases) {
@@ -104,8 +105,8 @@ TEST_F(ExpandTest, UnterminatedReferenceIsFatal) {
 }
 
 TEST_F(ExpandTest, SelfReferenceIsFatalAtTheDefinition) {
-  static const driver::source_loc defined{"rules.mk", 12};
-  static const driver::source_loc line{"Makefile", 3};
+  static const run::source_loc defined{"rules.mk", 12};
+  static const run::source_loc line{"Makefile", 3};
   set("X", "a $(Y)", false, &defined);
   set("Y", "$(X)", false, &defined);
   vars::reading_location = &line;
@@ -139,7 +140,7 @@ TEST_F(ExpandTest, DeepVariableChainEndsInTheNestingError) {
   const int levels = 100000;
   std::string name, value;
   set("V0", "bottom");
-  static const driver::source_loc defined{"deep.mk", 1};
+  static const run::source_loc defined{"deep.mk", 1};
   for (int i = 1; i <= levels; ++i) {
     name = "V" + std::to_string(i);
     value = "$(V" + std::to_string(i - 1) + ")";
@@ -156,7 +157,7 @@ TEST_F(ExpandTest, DeepComputedNameEndsInTheNestingError) {
   for (int i = 0; i < levels; ++i) text += "$(";
   text += "a";
   text.append(levels, ')');
-  static const driver::source_loc line{"Makefile", 9};
+  static const run::source_loc line{"Makefile", 9};
   vars::reading_location = &line;
   EXPECT_EXIT(expand(text.c_str()), ::testing::ExitedWithCode(2),
               "^Makefile:9: \\*\\*\\* expansion nested too deeply");

@@ -1,8 +1,10 @@
 // if, or, and, foreach, call, origin, flavor and value.
 #include <string>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "expand_fixture.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "vars/func_loops.h"
 
 namespace {
@@ -112,9 +114,9 @@ TEST_F(FuncControlTest, CallPassesNoArgumentsToAFunctionWithNone) {
 }
 
 TEST_F(FuncControlTest, CallWarnsAboutAnUndefinedName) {
-  static const driver::source_loc line{"Makefile", 7};
+  static const run::source_loc line{"Makefile", 7};
   vars::reading_location = &line;
-  driver::opt_warn_undefined = 1;
+  run::opt_warn_undefined = 1;
   output_test::reset_output_state();
   output_test::capture_streams streams;
   EXPECT_EQ("", expand("$(call nosuch,a)"));
@@ -147,9 +149,9 @@ TEST_F(FuncControlTest, OriginFlavorValue) {
       {"$(value nosuch)", ""},
   };
   check(cases, std::size(cases));
-  driver::opt_env_overrides = 1;  // -e after the environment was imported
+  run::opt_env_overrides = 1;  // -e after the environment was imported
   EXPECT_EQ("environment override", expand("$(origin env)"));
-  driver::opt_env_overrides = 0;
+  run::opt_env_overrides = 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "expand_fixture.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ class FuncFileNamesTest : public ExpandFixture {
  protected:
   void SetUp() override {
     ExpandFixture::SetUp();
-    saved_directory_ = driver::announced_directory;
-    driver::announced_directory = "/work/src";
+    saved_directory_ = run::announced_directory;
+    run::announced_directory = "/work/src";
   }
   void TearDown() override {
-    driver::announced_directory = saved_directory_;
+    run::announced_directory = saved_directory_;
     ExpandFixture::TearDown();
   }
   void check(const Case* cases, size_t count) {
@@ -86,9 +87,9 @@ TEST_F(FuncFileNamesTest, Abspath) {
       {"$(abspath $(deep)/x)", "/work/src/" + deep + "/x"},  // any length
   };
   check(cases, std::size(cases));
-  driver::announced_directory = "/";
+  run::announced_directory = "/";
   EXPECT_EQ("/a /", expand("$(abspath a ..)"));
-  driver::announced_directory = nullptr;
+  run::announced_directory = nullptr;
   EXPECT_EQ("", expand("$(abspath a /b)"));
 }
 
@@ -106,7 +107,7 @@ TEST_F(FuncFileNamesTest, RealpathKeepsExistingNamesOnly) {
   ASSERT_EQ(0, mkdir((base + "/sub").c_str(), 0700));
   ASSERT_EQ(0, mkdir((base + "/sub/deep").c_str(), 0700));
   ASSERT_EQ(0, symlink((base + "/sub/deep").c_str(), (base + "/link").c_str()));
-  driver::announced_directory = tmpl;
+  run::announced_directory = tmpl;
   char* previous = getcwd(nullptr, 0);
   ASSERT_NE(nullptr, previous);
   ASSERT_EQ(0, chdir(tmpl));

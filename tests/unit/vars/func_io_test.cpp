@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "expand_fixture.h"
+#include "run/messages.h"
 #include "vars/func_shell.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(FuncIoTest, FileWritesAppendsAndReads) {
 }
 
 TEST_F(FuncIoTest, FileFailuresAreFatal) {
-  static const driver::source_loc line{"Makefile", 4};
+  static const run::source_loc line{"Makefile", 4};
   vars::reading_location = &line;
   struct Case {
     const char* text;

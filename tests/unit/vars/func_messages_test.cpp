@@ -1,8 +1,9 @@
 // info, warning and error: where their text goes and what they leave behind.
 #include <string>
 
-#include "../driver/output_capture.h"
+#include "../run/output_capture.h"
 #include "expand_fixture.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ class FuncMessagesTest : public ExpandFixture {
 };
 
 TEST_F(FuncMessagesTest, InfoAndWarning) {
-  static const driver::source_loc line{"Makefile", 3};
+  static const run::source_loc line{"Makefile", 3};
   struct Case {
-    const driver::source_loc* at;
+    const run::source_loc* at;
     const char* text;
     const char* result;
     const char* out;
@@ -46,7 +47,7 @@ TEST_F(FuncMessagesTest, InfoAndWarning) {
 }
 
 TEST_F(FuncMessagesTest, ErrorStopsAtTheReadingLocation) {
-  static const driver::source_loc line{"Makefile", 3};
+  static const run::source_loc line{"Makefile", 3};
   vars::reading_location = &line;
   EXPECT_EXIT(expand("$(error boom)"), ::testing::ExitedWithCode(2),
               "^Makefile:3: \\*\\*\\* boom\\.  Stop\\.\n$");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "expand_fixture.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(FuncTextTest, WordsAndFriends) {
 }
 
 TEST_F(FuncTextTest, BadWordIndexesAreFatal) {
-  static const driver::source_loc line{"Makefile", 3};
+  static const run::source_loc line{"Makefile", 3};
   vars::reading_location = &line;
   const Case cases[] = {
       {"$(word x,a)", "^Makefile:3: \\*\\*\\* non-numeric first argument to 'word' function: 'x'\\.  Stop\\.\n$"},

@@ -4,6 +4,7 @@
 
 #include "core/alloc.h"
 #include "expand_fixture.h"
+#include "run/messages.h"
 #include "vars/function_call.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST_F(FunctionCallTest, ArgumentSplitting) {
 }
 
 TEST_F(FunctionCallTest, FatalCallErrors) {
-  static const driver::source_loc line{"Makefile", 5};
+  static const run::source_loc line{"Makefile", 5};
   vars::reading_location = &line;
   struct Case {
     const char* text;
@@ -167,7 +168,7 @@ TEST_F(FunctionCallTest, DefineFunctionReplacesAndInterns) {
 }
 
 TEST_F(FunctionCallTest, DefineFunctionChecks) {
-  const driver::source_loc at{"ext.mk", 2};
+  const run::source_loc at{"ext.mk", 2};
   std::string long_name(256, 'f');
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // operator makes of its value.
 #include <string>
 
+#include "run/messages.h"
 #include "var_test_fixture.h"
 
 namespace vars {
@@ -150,7 +151,7 @@ TEST_F(AssignTest, AssignmentsWhileAScopeIsPushedGoToTheGlobalSet) {
 
 TEST_F(AssignTest, TryAssignmentExpandsTheName) {
   define("N", "ab");
-  driver::source_loc loc{"Makefile", 4};
+  run::source_loc loc{"Makefile", 4};
   var_record* var = try_assignment(&loc, "$(N)X := v  ", origin_file, false);
   ASSERT_NE(nullptr, var);
   EXPECT_STREQ("abX", var->name);
@@ -162,7 +163,7 @@ TEST_F(AssignTest, TryAssignmentExpandsTheName) {
 
 TEST_F(AssignTest, ReadAssignmentKeepsTheTemplateLocation) {
   var_record templ;
-  templ.defined_at = driver::source_loc{"Makefile", 9};
+  templ.defined_at = run::source_loc{"Makefile", 9};
   ASSERT_EQ(&templ, read_assignment(&templ, "X += $(Y)"));
   EXPECT_STREQ("X", templ.name);
   EXPECT_EQ(flavor_append, templ.flavor);
@@ -171,7 +172,7 @@ TEST_F(AssignTest, ReadAssignmentKeepsTheTemplateLocation) {
 }
 
 TEST_F(AssignTest, EmptyNameIsFatal) {
-  driver::source_loc loc{"Makefile", 3};
+  run::source_loc loc{"Makefile", 3};
   EXPECT_EXIT(try_assignment(&loc, "$(EMPTY) = x", origin_file, false), testing::ExitedWithCode(2),
               "Makefile:3: \\*\\*\\* empty variable name.  Stop.");
 }

@@ -5,6 +5,7 @@
 
 #include "core/alloc.h"
 #include "graph/file_table.h"
+#include "run/run_state.h"
 #include "var_test_fixture.h"
 
 namespace vars {
@@ -58,7 +59,7 @@ TEST_F(ChildEnvTest, ExportDecisions) {
 }
 
 TEST_F(ChildEnvTest, MakelevelIsAlwaysTheNextLevel) {
-  driver::nesting_level = 3;
+  run::nesting_level = 3;
   define("MAKELEVEL", "7", origin_file)->export_setting = export_yes;
   EXPECT_EQ(std::set<std::string>{"MAKELEVEL=4"}, child_env());
 }
@@ -100,7 +101,7 @@ TEST_F(ChildEnvTest, TargetAppendIsJoinedWithTheInheritedValue) {
 }
 
 TEST_F(ChildEnvTest, StartupVariables) {
-  driver::nesting_level = 2;
+  run::nesting_level = 2;
   define("SHELL", "/bin/from-env", origin_environment);
   define("MAKE_VERSION", "mine", origin_command_line);
   define_startup_vars();

@@ -1,9 +1,10 @@
 // The variable sections of the data-base print.
 #include <string>
 
-#include "../driver/output_capture.h"
-#include "graph/file_table.h"
+#include "../run/output_capture.h"
 #include "core/alloc.h"
+#include "graph/file_table.h"
+#include "run/messages.h"
 #include "var_test_fixture.h"
 
 namespace vars {
@@ -43,7 +44,7 @@ TEST_F(PrintTest, OriginTexts) {
 }
 
 TEST_F(PrintTest, ValueForms) {
-  driver::source_loc loc{"Makefile", 12};
+  run::source_loc loc{"Makefile", 12};
   struct Case {
     const char* value;
     bool recursive;
@@ -96,7 +97,7 @@ TEST_F(PrintTest, FileAutomaticVariablesApart) {
 }
 
 TEST_F(PrintTest, DumpVariables) {
-  driver::source_loc loc{"Makefile", 3};
+  run::source_loc loc{"Makefile", 3};
   define_var("FOO", 3, "bar", origin_file, true, nullptr, &loc);
   const char* pattern = "%.o";
   pattern_assignment* entry = add_pattern_assignment(pattern, pattern);
@@ -105,7 +106,7 @@ TEST_F(PrintTest, DumpVariables) {
   entry->template_var.value = core::strdup_or_die("-g");
   entry->template_var.flavor = flavor_append;
   entry->template_var.origin = origin_file;
-  entry->template_var.defined_at = driver::source_loc{"Makefile", 5};
+  entry->template_var.defined_at = run::source_loc{"Makefile", 5};
   output_test::capture_streams capture;
   dump_variables();
   EXPECT_EQ(

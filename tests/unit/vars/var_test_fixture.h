@@ -10,9 +10,9 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "driver/driver.h"
-#include "driver/options.h"
 #include "graph/file_table.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -41,10 +41,10 @@ class VarTest : public testing::Test {
     core::reset_string_cache_for_tests();
     reset_variables_for_tests();
     reset_expansion_for_tests();
-    driver::opt_env_overrides = 0;
-    driver::nesting_level = 0;
+    run::opt_env_overrides = 0;
+    run::nesting_level = 0;
   }
-  void TearDown() override { driver::opt_env_overrides = 0; }
+  void TearDown() override { run::opt_env_overrides = 0; }
 
   static var_record* define(const char* name, const char* value, var_origin origin = origin_file,
                             bool recursive = true, var_set* set = nullptr) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/hash_table.h"
+#include "run/messages.h"
+#include "run/settings.h"
 #include "var_test_fixture.h"
 
 namespace vars {
@@ -37,9 +39,9 @@ TEST_F(VariablesTest, OriginPrecedence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " then " << c.incoming << (c.env_overrides ? " -e" : ""));
     reset_variables_for_tests();
-    driver::opt_env_overrides = 0;
+    run::opt_env_overrides = 0;
     define("V", "old", c.stored);
-    driver::opt_env_overrides = c.env_overrides;
+    run::opt_env_overrides = c.env_overrides;
     var_record* var = define("V", "new", c.incoming);
     EXPECT_EQ(c.replaced ? "new" : "old", std::string(var->value));
     EXPECT_EQ(var, find("V"));
@@ -48,7 +50,7 @@ TEST_F(VariablesTest, OriginPrecedence) {
 
 TEST_F(VariablesTest, EnvOverrideRewritesTheStoredOrigin) {
   define("FOO", "env", origin_environment);
-  driver::opt_env_overrides = 1;
+  run::opt_env_overrides = 1;
   var_record* var = define("FOO", "mk", origin_file);
   EXPECT_STREQ("env", var->value);
   EXPECT_EQ(origin_env_override, var->origin);
@@ -58,7 +60,7 @@ TEST_F(VariablesTest, ReplacementKeepsFlagsAndExportState) {
   var_record* var = define("V", "a", origin_file, false);
   var->export_setting = export_yes;
   var->is_private = true;
-  driver::source_loc loc{"Makefile", 7};
+  run::source_loc loc{"Makefile", 7};
   var_record* again = define_var("V", 1, "$(b)", origin_override, true, nullptr, &loc);
   EXPECT_EQ(var, again);
   EXPECT_STREQ("$(b)", again->value);
@@ -113,7 +115,7 @@ TEST_F(VariablesTest, UndefineFollowsPrecedence) {
   EXPECT_EQ("<undefined>", value_of("MK"));
   undefine_var("CMD", 3, origin_override, nullptr);
   EXPECT_EQ("<undefined>", value_of("CMD"));
-  driver::opt_env_overrides = 1;
+  run::opt_env_overrides = 1;
   undefine_var("ENV", 3, origin_file, nullptr);
   EXPECT_EQ("z", value_of("ENV"));
 }

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/driver.h"
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/output_buffer.h"
+#include "run/output.h"
+#include "run/output_buffer.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
-namespace driver {
+
+namespace run {
 
 bool directory_announced = false;
 
@@ -35,4 +36,4 @@ int announce_directory(bool entering) {
   return 1;
 }
 
-}  // namespace driver
+}  // namespace run

@@ -1,5 +1,6 @@
 // Copying prerequisite lists: interned names are shared, private ones copied.
-#include "core/prereq_list.h"
+#include "core/free_list.h"
+#include "graph/prereq_list.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(PrereqList, CopyKeepsOrderAndCopiesPrivateNames) {
   first->order_only = true;
   first->next = second;
 
-  graph::prereq* copy = copy_prereq_list(first);
+  graph::prereq* copy = graph::copy_prereq_list(first);
   ASSERT_NE(nullptr, copy);
   ASSERT_NE(nullptr, copy->next);
   EXPECT_EQ(nullptr, copy->next->next);
@@ -36,7 +37,7 @@ TEST(PrereqList, CopyKeepsOrderAndCopiesPrivateNames) {
   std::free(const_cast<char*>(second->name));
   free_list(copy);
   free_list(first);
-  EXPECT_EQ(nullptr, copy_prereq_list(nullptr));
+  EXPECT_EQ(nullptr, graph::copy_prereq_list(nullptr));
 }
 
 }  // namespace

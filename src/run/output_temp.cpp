@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/alloc.h"
-#include "driver/output.h"
 #include "platform/temp_file.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/output_buffer.h"
 
-namespace driver {
+namespace run {
 
 int make_temp_fd() {
   int fd = platform::open_anonymous_temp();
@@ -16,7 +17,7 @@ int make_temp_fd() {
 }
 
 FILE* create_temp_from_template(char** name_out, const char* template_text) {
-  char* name = core::strdup_or_die(template_text);
+  char* name = new_text_copy(template_text);
   FILE* stream = platform::create_unique_file(name);
   if (stream == nullptr) {
     // No name is handed out for a file we did not create: the caller removes
@@ -30,4 +31,4 @@ FILE* create_temp_from_template(char** name_out, const char* template_text) {
   return stream;
 }
 
-}  // namespace driver
+}  // namespace run

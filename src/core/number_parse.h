@@ -2,10 +2,10 @@
 // MAKE_RESTARTS): no overflow, out-of-range values saturate.
 #pragma once
 
-namespace driver {
+namespace core {
 
 // Value of the decimal digits at the start of `text` (0 when there are none),
 // saturated at `limit`; *end, when given, is set just past the digits.
 unsigned parse_decimal_saturating(const char* text, unsigned limit, const char** end);
 
-}  // namespace driver
+}  // namespace core

@@ -1,15 +1,15 @@
 // Saturating decimal parsing: a digit run of any length is read without
 // overflow, so "-j99999999999" means "as many as allowed", never garbage.
-#include "driver/number_parse.h"
+#include "core/number_parse.h"
 
 #include "core/char_class.h"
 
-namespace driver {
+namespace core {
 
 unsigned parse_decimal_saturating(const char* text, unsigned limit, const char** end) {
   unsigned value = 0;
   bool saturated = false;
-  for (; core::is_digit(*text); ++text) {
+  for (; is_digit(*text); ++text) {
     if (saturated) continue;
     const unsigned digit = static_cast<unsigned>(*text - '0');
     if (digit > limit || value > (limit - digit) / 10) {
@@ -23,4 +23,4 @@ unsigned parse_decimal_saturating(const char* text, unsigned limit, const char**
   return value;
 }
 
-}  // namespace driver
+}  // namespace core

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "driver/driver.h"
-#include "driver/output.h"
-#include "driver/output_buffer.h"
 #include "platform/error_text.h"
+#include "run/exit.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/output_buffer.h"
+#include "run/run_state.h"
 
-namespace driver {
+namespace run {
 
 namespace {
 
@@ -90,4 +92,4 @@ void write_text(bool to_error, const char* text) {
   emit_output(current_output, to_error, text);
 }
 
-}  // namespace driver
+}  // namespace run

@@ -16,95 +16,95 @@ class OutputSync : public testing::Test {
  protected:
   void SetUp() override {
     output_test::reset_output_state();
-    driver::sync_mode = driver::sync_target;
+    run::sync_mode = run::sync_target;
     // The lock's handle is already the published one, so setting up the
     // lock does not rebuild MAKEFLAGS in this test process.
     intptr_t handle = platform::output_lock_open(nullptr);
     ASSERT_NE(-1, handle);
     std::snprintf(handle_text_, sizeof handle_text_, "0x%" PRIxMAX, static_cast<uintmax_t>(handle));
-    driver::opt_sync_mutex = handle_text_;
-    driver::init_output(&sink_);
-    driver::current_output = &sink_;
+    run::opt_sync_mutex = handle_text_;
+    run::init_output(&sink_);
+    run::current_output = &sink_;
   }
   void TearDown() override {
-    driver::close_output(&sink_);
+    run::close_output(&sink_);
     output_test::reset_output_state();
   }
 
-  driver::output_sink sink_;
+  run::output_sink sink_;
   char handle_text_[40] = {};
 };
 
 TEST_F(OutputSync, CollectedTextAppearsOnlyWhenFlushed) {
   capture_streams capture;
-  driver::msg_info(false, 0, "one");
-  driver::msg_error(nullptr, 0, "two");
-  driver::write_text(false, "three\n");
+  run::msg_info(false, 0, "one");
+  run::msg_error(nullptr, 0, "two");
+  run::write_text(false, "three\n");
   EXPECT_TRUE(sink_.collect);
   EXPECT_NE(sink_.out_fd, sink_.err_fd);
   EXPECT_EQ("", capture.out());
   EXPECT_EQ("", capture.err());
 
-  driver::flush_collected_output(&sink_);
+  run::flush_collected_output(&sink_);
   EXPECT_EQ("one\nthree\n", capture.out());
   EXPECT_EQ("qormake: two\n", capture.err());
 
   // Flushing empties the files: the next block holds only the new text.
-  driver::msg_info(false, 0, "four");
-  driver::flush_collected_output(&sink_);
+  run::msg_info(false, 0, "four");
+  run::flush_collected_output(&sink_);
   EXPECT_EQ("one\nthree\nfour\n", capture.out());
 }
 
 TEST_F(OutputSync, SameStreamCollectsBothSidesInOneFileInOrder) {
   capture_streams capture(true);
-  driver::msg_info(false, 0, "out 1");
-  driver::msg_error(nullptr, 0, "err 1");
-  driver::msg_info(false, 0, "out 2");
-  EXPECT_EQ(1, driver::same_stream_output);
+  run::msg_info(false, 0, "out 1");
+  run::msg_error(nullptr, 0, "err 1");
+  run::msg_info(false, 0, "out 2");
+  EXPECT_EQ(1, run::same_stream_output);
   EXPECT_EQ(sink_.out_fd, sink_.err_fd);
-  driver::flush_collected_output(&sink_);
+  run::flush_collected_output(&sink_);
   EXPECT_EQ("out 1\nqormake: err 1\nout 2\n", capture.out());
 }
 
 TEST_F(OutputSync, FlushedBlockIsFramedByDirectoryLines) {
-  driver::opt_print_directory = 1;
-  driver::announced_directory = "/w";
+  run::opt_print_directory = 1;
+  run::announced_directory = "/w";
   capture_streams capture(true);
-  driver::msg_info(false, 0, "built");
-  EXPECT_FALSE(driver::directory_announced);
-  driver::close_output(&sink_);
+  run::msg_info(false, 0, "built");
+  EXPECT_FALSE(run::directory_announced);
+  run::close_output(&sink_);
   EXPECT_EQ("qormake: Entering directory '/w'\nbuilt\nqormake: Leaving directory '/w'\n", capture.out());
   EXPECT_EQ(-1, sink_.out_fd);
 }
 
 TEST_F(OutputSync, EmptySinkFlushesWithoutDirectoryLines) {
-  driver::opt_print_directory = 1;
-  driver::announced_directory = "/w";
+  run::opt_print_directory = 1;
+  run::announced_directory = "/w";
   capture_streams capture(true);
-  driver::begin_output();
+  run::begin_output();
   ASSERT_GE(sink_.out_fd, 0);
-  driver::flush_collected_output(&sink_);
-  driver::close_output(&sink_);
+  run::flush_collected_output(&sink_);
+  run::close_output(&sink_);
   EXPECT_EQ("", capture.out());
 }
 
 TEST_F(OutputSync, RecurseModeAnnouncesOnceWithoutFraming) {
-  driver::sync_mode = driver::sync_recurse;
-  driver::init_output(&sink_);
-  driver::opt_print_directory = 1;
-  driver::announced_directory = "/w";
+  run::sync_mode = run::sync_recurse;
+  run::init_output(&sink_);
+  run::opt_print_directory = 1;
+  run::announced_directory = "/w";
   capture_streams capture(true);
-  driver::msg_info(false, 0, "a");
-  driver::msg_info(false, 0, "b");
-  driver::flush_collected_output(&sink_);
+  run::msg_info(false, 0, "a");
+  run::msg_info(false, 0, "b");
+  run::flush_collected_output(&sink_);
   EXPECT_EQ("qormake: Entering directory '/w'\na\nb\n", capture.out());
 }
 
 TEST_F(OutputSync, UncollectedSinkWritesStraightThrough) {
-  driver::sync_mode = driver::sync_none;
-  driver::init_output(&sink_);
+  run::sync_mode = run::sync_none;
+  run::init_output(&sink_);
   capture_streams capture;
-  driver::msg_info(false, 0, "now");
+  run::msg_info(false, 0, "now");
   EXPECT_FALSE(sink_.collect);
   EXPECT_EQ(-1, sink_.out_fd);
   EXPECT_EQ("now\n", capture.out());

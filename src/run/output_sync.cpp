@@ -7,15 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "platform/descriptor.h"
 #include "platform/error_text.h"
 #include "platform/output_lock.h"
 #include "platform/temp_file.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/output_buffer.h"
+#include "run/settings.h"
 
-namespace driver {
+namespace run {
 
 output_sink driver_output;
 output_sink* current_output = nullptr;
@@ -158,8 +159,9 @@ void publish_sync_mutex(intptr_t handle) {
   // otherwise the sub-makes would each make a lock of their own and their
   // blocks could interleave.
   if (opt_sync_mutex != nullptr && std::strcmp(opt_sync_mutex, text) == 0) return;
-  opt_sync_mutex = core::strdup_or_die(text);
-  build_makeflags(true, false);
+  std::free(opt_sync_mutex);
+  opt_sync_mutex = new_text_copy(text);
+  rebuild_makeflags();
 }
 
 void check_stdout_at_exit() {
@@ -179,4 +181,4 @@ void check_stdout_at_exit() {
   std::_Exit(1);
 }
 
-}  // namespace driver
+}  // namespace run

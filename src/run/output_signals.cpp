@@ -2,9 +2,10 @@
 #include <csignal>
 #include <cstdio>
 
-#include "driver/output.h"
+#include "run/messages.h"
 
-namespace driver {
+
+namespace run {
 
 namespace {
 
@@ -38,4 +39,4 @@ const char* signal_name(int number) {
   return numbered_signal;
 }
 
-}  // namespace driver
+}  // namespace run

@@ -5,7 +5,9 @@
 #include <cstdarg>
 #include <cstddef>
 
-namespace driver {
+#include "run/output_buffer.h"
+
+namespace run {
 
 struct text_buffer {
   char* data = nullptr;
@@ -18,4 +20,7 @@ void buffer_reserve(text_buffer* buffer, size_t needed);
 size_t buffer_append_v(text_buffer* buffer, size_t length, const char* format, va_list args);
 [[gnu::format(printf, 3, 4)]] size_t buffer_append(text_buffer* buffer, size_t length, const char* format, ...);
 
-}  // namespace driver
+// Heap copy of `text` (std::free); exhausted memory is fatal.
+char* new_text_copy(const char* text);
+
+}  // namespace run

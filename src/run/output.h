@@ -1,19 +1,15 @@
-// Every line the program prints about its own work: informational lines,
-// errors with or without a makefile location, fatal errors, the Entering and
-// Leaving directory lines, and collected (synchronised) output.
+// Where the program's and its jobs' output goes: the output sinks, collected
+// (synchronised) output and the lock shared with sub-makes, the Entering and
+// Leaving directory lines, and temporary files.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-namespace driver {
+#include "run/output.h"
+#include "run/settings.h"
 
-// A makefile location; a null file name counts as no location.
-struct source_loc {
-  const char* file = nullptr;
-  unsigned long line = 0;
-};
+namespace run {
 
 // Where one job's, or the program's own, output goes while it is collected.
 struct output_sink {
@@ -26,18 +22,6 @@ extern output_sink driver_output;
 extern output_sink* current_output;  // null: the real streams
 extern bool directory_announced;
 extern int same_stream_output;  // -1 until the output lock is set up
-
-// `length_hint` only presizes the message buffer; the text is never cut.
-[[gnu::format(printf, 3, 4)]] void msg_info(bool with_prefix, size_t length_hint, const char* format, ...);
-[[gnu::format(printf, 3, 4)]] void msg_error(const source_loc* loc, size_t length_hint, const char* format, ...);
-[[noreturn, gnu::format(printf, 3, 4)]] void msg_fatal(const source_loc* loc, size_t length_hint,
-                                                        const char* format, ...);
-// "<prefix><name>: <system text of errno>" through msg_error.
-void msg_perror(const char* prefix, const char* name);
-// "<name>: <system text of errno>" through msg_fatal.
-[[noreturn]] void msg_fatal_perror(const char* name);
-// Writes `text` to the current output (standard error side when `to_error`).
-void write_text(bool to_error, const char* text);
 
 // With a sink: no files, collecting when sync_mode is not sync_none.  With
 // null: line-buffers standard output and registers check_stdout_at_exit.
@@ -76,8 +60,5 @@ int announce_directory(bool entering);
 FILE* create_temp_from_template(char** name_out, const char* template_text);
 // Exit hook: a failed standard output ends the process with status 1.
 void check_stdout_at_exit();
-// Text for a signal number ("Interrupt", ..., "Signal 23"); a numbered text
-// lives in a buffer overwritten by the next such call.
-const char* signal_name(int number);
 
-}  // namespace driver
+}  // namespace run

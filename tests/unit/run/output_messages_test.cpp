@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "output_capture.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ TEST_F(OutputMessages, PrefixesAndEndings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want_out[0] != '\0' ? c.want_out : c.want_err);
-    driver::nesting_level = c.level;
-    driver::source_loc loc{c.file, 12};
+    run::nesting_level = c.level;
+    run::source_loc loc{c.file, 12};
     capture_streams capture;
     switch (c.call) {
-      case routine::info_prefixed: driver::msg_info(true, 5, "bad %s %d", "thing", 7); break;
-      case routine::info_bare: driver::msg_info(false, 5, "bad %s %d", "thing", 7); break;
-      case routine::error: driver::msg_error(c.file ? &loc : nullptr, 5, "bad %s %d", "thing", 7); break;
+      case routine::info_prefixed: run::msg_info(true, 5, "bad %s %d", "thing", 7); break;
+      case routine::info_bare: run::msg_info(false, 5, "bad %s %d", "thing", 7); break;
+      case routine::error: run::msg_error(c.file ? &loc : nullptr, 5, "bad %s %d", "thing", 7); break;
     }
     EXPECT_EQ(c.want_out, capture.out());
     EXPECT_EQ(c.want_err, capture.err());
@@ -55,8 +56,8 @@ TEST_F(OutputMessages, HugeTextWithTinyHintIsWhole) {
   std::string huge(200000, 'x');
   huge += "END";
   capture_streams capture;
-  driver::msg_error(nullptr, 1, "%s", huge.c_str());
-  driver::msg_info(false, 0, "%s|%s", huge.c_str(), huge.c_str());
+  run::msg_error(nullptr, 1, "%s", huge.c_str());
+  run::msg_info(false, 0, "%s|%s", huge.c_str(), huge.c_str());
   EXPECT_EQ("qormake: " + huge + "\n", capture.err());
   EXPECT_EQ(huge + "|" + huge + "\n", capture.out());
 }
@@ -64,27 +65,27 @@ TEST_F(OutputMessages, HugeTextWithTinyHintIsWhole) {
 TEST_F(OutputMessages, PerrorAddsSystemText) {
   capture_streams capture;
   errno = ENOENT;
-  driver::msg_perror("cannot open: ", "foo.mk");
+  run::msg_perror("cannot open: ", "foo.mk");
   EXPECT_EQ(std::string("qormake: cannot open: foo.mk: ") + std::strerror(ENOENT) + "\n", capture.err());
 }
 
 TEST_F(OutputMessages, WriteTextIgnoresEmptyAndGoesToChosenSide) {
   capture_streams capture;
-  driver::write_text(false, nullptr);
-  driver::write_text(false, "");
-  driver::write_text(false, "out\n");
-  driver::write_text(true, "err\n");
+  run::write_text(false, nullptr);
+  run::write_text(false, "");
+  run::write_text(false, "out\n");
+  run::write_text(true, "err\n");
   EXPECT_EQ("out\n", capture.out());
   EXPECT_EQ("err\n", capture.err());
 }
 
 TEST_F(OutputMessages, EnteringLineOnceBeforeFirstMessageLeavingAtClose) {
-  driver::opt_print_directory = 1;
-  driver::announced_directory = "/src/lib";
+  run::opt_print_directory = 1;
+  run::announced_directory = "/src/lib";
   capture_streams capture(true);
-  driver::msg_info(false, 0, "one");
-  driver::msg_error(nullptr, 0, "two");
-  driver::close_output(nullptr);
+  run::msg_info(false, 0, "one");
+  run::msg_error(nullptr, 0, "two");
+  run::close_output(nullptr);
   EXPECT_EQ(
       "qormake: Entering directory '/src/lib'\n"
       "one\n"
@@ -110,26 +111,26 @@ TEST_F(OutputMessages, DirectoryLineForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    driver::nesting_level = c.level;
-    driver::announced_directory = c.dir;
-    driver::opt_print_data_base = c.data_base;
+    run::nesting_level = c.level;
+    run::announced_directory = c.dir;
+    run::opt_print_data_base = c.data_base;
     capture_streams capture;
-    EXPECT_EQ(1, driver::announce_directory(c.entering));
+    EXPECT_EQ(1, run::announce_directory(c.entering));
     EXPECT_EQ(c.want, capture.out());
   }
 }
 
 TEST_F(OutputMessages, FatalEndsWithStopAndStatusTwo) {
-  driver::source_loc loc{"rules.mk", 4};
-  EXPECT_EXIT(driver::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
+  run::source_loc loc{"rules.mk", 4};
+  EXPECT_EXIT(run::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
               "^qormake: \\*\\*\\* no targets\\.  Stop\\.\n$");
-  driver::nesting_level = 2;
-  EXPECT_EXIT(driver::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
+  run::nesting_level = 2;
+  EXPECT_EXIT(run::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
               "^qormake\\[2\\]: \\*\\*\\* no targets\\.  Stop\\.\n$");
-  EXPECT_EXIT(driver::msg_fatal(&loc, 0, "missing %s", "separator"), testing::ExitedWithCode(2),
+  EXPECT_EXIT(run::msg_fatal(&loc, 0, "missing %s", "separator"), testing::ExitedWithCode(2),
               "^rules\\.mk:4: \\*\\*\\* missing separator\\.  Stop\\.\n$");
   errno = EACCES;
-  EXPECT_EXIT(driver::msg_fatal_perror("tmpfile"), testing::ExitedWithCode(2),
+  EXPECT_EXIT(run::msg_fatal_perror("tmpfile"), testing::ExitedWithCode(2),
               std::string("^qormake\\[2\\]: \\*\\*\\* tmpfile: ") + std::strerror(EACCES) + "\\.  Stop\\.\n$");
 }
 

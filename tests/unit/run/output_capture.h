@@ -7,10 +7,11 @@
 
 #include <unistd.h>
 
-#include "driver/driver.h"
-#include "driver/options.h"
-#include "driver/output.h"
 #include "platform/output_lock.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
 namespace output_test {
 
@@ -66,16 +67,16 @@ class capture_streams {
 
 // The state every output test starts from: top level, no -w, no -O, no sink.
 inline void reset_output_state() {
-  driver::self_name = "qormake";
-  driver::nesting_level = 0;
-  driver::announced_directory = nullptr;
-  driver::directory_announced = false;
-  driver::current_output = nullptr;
-  driver::same_stream_output = -1;
-  driver::sync_mode = driver::sync_none;
-  driver::opt_print_directory = 0;
-  driver::opt_print_data_base = 0;
-  driver::opt_sync_mutex = nullptr;
+  run::self_name = "qormake";
+  run::nesting_level = 0;
+  run::announced_directory = nullptr;
+  run::directory_announced = false;
+  run::current_output = nullptr;
+  run::same_stream_output = -1;
+  run::sync_mode = run::sync_none;
+  run::opt_print_directory = 0;
+  run::opt_print_data_base = 0;
+  run::opt_sync_mutex = nullptr;
   platform::output_lock_reset();
 }
 

@@ -1,17 +1,30 @@
 // Formatting into a growable buffer: measure with vsnprintf, grow, format
 // again; the caller's size guess only saves the second pass.
-#include "driver/output_buffer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-#include "core/alloc.h"
+#include "run/messages.h"
+#include "run/output_buffer.h"
 
-namespace driver {
+namespace run {
 
 void buffer_reserve(text_buffer* buffer, size_t needed) {
   if (buffer->size >= needed) return;
   buffer->size += 2 * needed;
-  buffer->data = static_cast<char*>(core::realloc_or_die(buffer->data, buffer->size));
+  char* grown = static_cast<char*>(std::realloc(buffer->data, buffer->size));
+  // The fatal message is short enough for the buffer's first allocation.
+  if (grown == nullptr) msg_fatal(nullptr, 0, "virtual memory exhausted");
+  buffer->data = grown;
+}
+
+char* new_text_copy(const char* text) {
+  const size_t size = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(std::malloc(size));
+  if (copy == nullptr) msg_fatal(nullptr, 0, "virtual memory exhausted");
+  std::memcpy(copy, text, size);
+  return copy;
 }
 
 size_t buffer_append_v(text_buffer* buffer, size_t length, const char* format, va_list args) {
@@ -39,4 +52,4 @@ size_t buffer_append(text_buffer* buffer, size_t length, const char* format, ...
   return length;
 }
 
-}  // namespace driver
+}  // namespace run

@@ -30,7 +30,7 @@ TEST(OutputSignalName, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    EXPECT_STREQ(c.want, driver::signal_name(c.number));
+    EXPECT_STREQ(c.want, run::signal_name(c.number));
   }
 }
 
@@ -53,7 +53,7 @@ TEST_F(OutputTempTemplate, UniquePrivateFilesFromOneTemplate) {
   const std::string template_text = dir_ + "/QrXXXXXX";
   for (int i = 0; i < 3; ++i) {
     char* name = nullptr;
-    FILE* stream = driver::create_temp_from_template(&name, template_text.c_str());
+    FILE* stream = run::create_temp_from_template(&name, template_text.c_str());
     ASSERT_NE(nullptr, stream);
     ASSERT_NE(nullptr, name);
     made_.push_back(name);
@@ -75,7 +75,7 @@ TEST_F(OutputTempTemplate, FailureHandsOutNoName) {
   for (const std::string& template_text : bad) {
     SCOPED_TRACE(template_text);
     char* name = reinterpret_cast<char*>(1);
-    EXPECT_EQ(nullptr, driver::create_temp_from_template(&name, template_text.c_str()));
+    EXPECT_EQ(nullptr, run::create_temp_from_template(&name, template_text.c_str()));
     EXPECT_EQ(nullptr, name);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(OutputStdoutAtExit, ReportsFailedWritesWithStatusOne) {
         stdout_to_full_device();
         std::setvbuf(stdout, nullptr, _IOFBF, 512);
         std::fputs("pending", stdout);
-        driver::check_stdout_at_exit();
+        run::check_stdout_at_exit();
       },
       testing::ExitedWithCode(1), std::string("^qormake: write error: stdout: ") + std::strerror(ENOSPC) + "\n$");
   EXPECT_EXIT(
@@ -106,12 +106,12 @@ TEST_F(OutputStdoutAtExit, ReportsFailedWritesWithStatusOne) {
         stdout_to_full_device();
         std::fputs("lost", stdout);
         std::fflush(stdout);
-        driver::check_stdout_at_exit();
+        run::check_stdout_at_exit();
       },
       testing::ExitedWithCode(1), "^qormake: write error: stdout\n$");
   EXPECT_EXIT(
       {
-        driver::check_stdout_at_exit();
+        run::check_stdout_at_exit();
         std::_Exit(7);
       },
       testing::ExitedWithCode(7), "^$");

@@ -1,0 +1,31 @@
+// The message routines every room reports through: informational lines,
+// errors with or without a makefile location, and fatal errors that end the
+// run through finish_and_exit.
+#pragma once
+
+#include <cstddef>
+
+namespace run {
+
+// A makefile location; a null file name counts as no location.
+struct source_loc {
+  const char* file = nullptr;
+  unsigned long line = 0;
+};
+
+// `length_hint` only presizes the message buffer; the text is never cut.
+[[gnu::format(printf, 3, 4)]] void msg_info(bool with_prefix, size_t length_hint, const char* format, ...);
+[[gnu::format(printf, 3, 4)]] void msg_error(const source_loc* loc, size_t length_hint, const char* format, ...);
+[[noreturn, gnu::format(printf, 3, 4)]] void msg_fatal(const source_loc* loc, size_t length_hint,
+                                                        const char* format, ...);
+// "<prefix><name>: <system text of errno>" through msg_error.
+void msg_perror(const char* prefix, const char* name);
+// "<name>: <system text of errno>" through msg_fatal.
+[[noreturn]] void msg_fatal_perror(const char* name);
+// Writes `text` to the current output (standard error side when `to_error`).
+void write_text(bool to_error, const char* text);
+// Text for a signal number ("Interrupt", ..., "Signal 23"); a numbered text
+// lives in a buffer overwritten by the next such call.
+const char* signal_name(int number);
+
+}  // namespace run
