@@ -5,9 +5,10 @@ A real bash loads bash-completion, lets its on-demand loader find the
 qormake completion in a data directory (as it would under /usr/share), and
 runs the completion function for a command line; the offered words are
 compared with what a small makefile tree should give: the targets of the
-makefile and of the makefile it includes, without pattern rules, special
-targets or files that are only prerequisites; files after -f; directories
-after -C.  Skipped (status 77) when bash or bash-completion is missing.
+makefile and of the makefile it includes (double-colon targets too),
+without pattern rules, special targets, or files that are only
+prerequisites or only carry target-specific variables; files after -f;
+directories after -C.  Skipped (status 77) when bash or bash-completion is missing.
 """
 import argparse
 import os
@@ -47,7 +48,10 @@ FILES = {
                 "clean:\n\trm -f prog *.o\n",
     "rules.mk": "install: prog\n\tcp prog $(DESTDIR)/bin\n"
                 "check: ; @echo checked\n"
-                "lib%.a: %.o\n\tar rc $@ $<\n",
+                "lib%.a: %.o\n\tar rc $@ $<\n"
+                "dist:: ; @echo one\n"
+                "dist:: ; @echo two\n"
+                "util.o: CFLAGS += -DUTIL\n",
     "other.mk": "from-other: ; @:\n",
     "main.c": "",
     "util.c": "",
@@ -56,7 +60,7 @@ FILES = {
 }
 
 CASES = [
-    (["qormake", ""], {"all", "prog", "clean", "install", "check"}),
+    (["qormake", ""], {"all", "prog", "clean", "install", "check", "dist"}),
     (["qormake", "c"], {"clean", "check"}),
     (["qormake", "-f", "other.mk", ""], {"from-other"}),
     (["qormake", "-f", ""], {"Makefile", "rules.mk", "other.mk", "main.c", "util.c", "src", "build"}),
