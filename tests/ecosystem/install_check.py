@@ -9,11 +9,12 @@ bash-completion is there).
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+# The sibling checks are imported; leave no byte-code behind in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import completion_check  # noqa: E402
 import man_page_check  # noqa: E402
