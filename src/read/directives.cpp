@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "graph/file_table.h"
 #include "platform/error_text.h"
+#include "platform/paths.h"
 #include "read/conditionals.h"
 #include "read/eval_state.h"
 #include "read/line_source.h"
@@ -84,15 +85,19 @@ void include_makefiles(eval_state* state, const char* rest, bool quiet) {
 }
 
 // Puts a loaded object at the head of the makefile list, so that it is
-// remade like a makefile when it has a rule.  A -load object may be missing.
+// remade like a makefile when it has a rule.  A -load object may be missing;
+// so may one that loaded without a file of that name here (found by the
+// system's search, or a setup function of the program's own): there is no
+// file to remake, and its absence must not end the run.
 void enter_loaded_object(const char* name, bool quiet) {
   graph::file_node* file = graph::file_find(name);
   if (file == nullptr) file = graph::file_add(name);
   file->is_loaded = true;
+  bool optional = quiet || !platform::path_exists(name);
   graph::prereq* entry = new graph::prereq();
   entry->file = file;
-  entry->change_mark = quiet ? mf_optional : 0;
-  entry->missing_ok = quiet;
+  entry->change_mark = optional ? mf_optional : 0;
+  entry->missing_ok = optional;
   entry->next = run::makefile_list;
   run::makefile_list = entry;
 }

@@ -14,13 +14,15 @@
 namespace {
 
 int own_setup_calls = 0;
+unsigned long own_setup_line = 0;  // the line of the location it was given
 
 }  // namespace
 
 // Found among the program's own exports, so no object is opened for it.
 extern "C" QOR_EXPORT int unitown_qor_setup(const qor_source_loc* loc) {
   ++own_setup_calls;
-  return loc != nullptr && loc->line == 7 ? 5 : 0;
+  own_setup_line = loc != nullptr ? loc->line : 0;
+  return 5;
 }
 
 namespace {
@@ -96,6 +98,7 @@ TEST_F(LoadTest, ProgramsOwnSetupNeedsNoObject) {
   EXPECT_EQ(5, load("unitown.so", &given));  // no such file: nothing is opened
   EXPECT_EQ("unitown.so", given);
   EXPECT_EQ(1, own_setup_calls);
+  EXPECT_EQ(7u, own_setup_line);
   EXPECT_EQ(nullptr, vars::loaded_objects);
   EXPECT_EQ("unitown.so", expand("$(.LOADED)"));
   // Listed now: a second load is a success that calls nothing.
