@@ -21,8 +21,9 @@ extern "C" {
 
 QOR_API void qor_add_function(const char* name, qor_function_handler handler, unsigned int min_args,
                               unsigned int max_args, unsigned int flags) {
-  vars::function_entry* entry =
-      vars::define_function(vars::reading_location, name, min_args, max_args, flags, handler);
+  // A missing name is an empty one, which the definition refuses by message.
+  vars::function_entry* entry = vars::define_function(vars::reading_location, name != nullptr ? name : "",
+                                                      min_args, max_args, flags, handler);
   vars::note_loaded_function(entry);
 }
 
@@ -30,9 +31,10 @@ QOR_API void* qor_alloc(size_t size) { return core::alloc_or_die(size); }
 
 QOR_API void qor_free(void* memory) { std::free(memory); }
 
-QOR_API char* qor_expand(const char* text) { return vars::expand_alloc(text, nullptr); }
+QOR_API char* qor_expand(const char* text) { return vars::expand_alloc(text != nullptr ? text : "", nullptr); }
 
 QOR_API void qor_eval(const char* text, const qor_source_loc* loc) {
+  if (text == nullptr) return;
   // Variables defined by the text keep its location for the run; the
   // object's file name text may not live that long.
   run::source_loc where;

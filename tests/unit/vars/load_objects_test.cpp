@@ -168,4 +168,13 @@ TEST_F(LoadTest, ExportedInterface) {
   EXPECT_EQ("$(who)!", expand("$(shout $(who))"));
 }
 
+TEST_F(LoadTest, MissingTextsFromAnObject) {
+  char* empty = qor_expand(nullptr);
+  EXPECT_STREQ("", empty);
+  qor_free(empty);
+  qor_eval(nullptr, nullptr);  // nothing to read
+  EXPECT_EXIT(qor_add_function(nullptr, nullptr, 0, 0, QOR_FUNC_DEFAULT), ::testing::ExitedWithCode(2),
+              "Empty function name");
+}
+
 }  // namespace
