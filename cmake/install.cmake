@@ -10,10 +10,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/doc/qormake.1 DESTINATION ${CMAKE_INSTALL_MA
 install(FILES ${PROJECT_SOURCE_DIR}/completion/qormake.bash
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
         RENAME qormake)
-# The public header of the extension interface; OPTIONAL checks for it at
-# install time, so a tree without it installs the rest.
+# The public header of the extension interface.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qormake
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} OPTIONAL)
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(CPACK_PACKAGE_NAME qormake)
 set(CPACK_PACKAGE_VENDOR "Qor Make developers")

@@ -11,13 +11,16 @@
 #include "core/text.h"
 #include "graph/file_table.h"
 #include "platform/error_text.h"
+#include "platform/paths.h"
 #include "read/conditionals.h"
 #include "read/eval_state.h"
 #include "read/line_source.h"
 #include "read/makefile_search.h"
 #include "read/name_list.h"
 #include "run/messages.h"
+#include "run/run_state.h"
 #include "vars/expand.h"
+#include "vars/load_objects.h"
 #include "vars/variables.h"
 
 namespace reader {
@@ -81,12 +84,39 @@ void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   core::free_list(list);
 }
 
-// The names a load directive would load; loadable objects come later.
-void load_objects(eval_state* state, const char* rest) {
+// Puts a loaded object at the head of the makefile list, so that it is
+// remade like a makefile when it has a rule.  A -load object may be missing;
+// so may one that loaded without a file of that name here (found by the
+// system's search, or a setup function of the program's own): there is no
+// file to remake, and its absence must not end the run.
+void enter_loaded_object(const char* name, bool quiet) {
+  graph::file_node* file = graph::file_find(name);
+  if (file == nullptr) file = graph::file_add(name);
+  file->is_loaded = true;
+  bool optional = quiet || !platform::path_exists(name);
+  graph::prereq* entry = new graph::prereq();
+  entry->file = file;
+  entry->change_mark = optional ? mf_optional : 0;
+  entry->missing_ok = optional;
+  entry->next = run::makefile_list;
+  run::makefile_list = entry;
+}
+
+// load NAME... / -load NAME...: each name is "FILE" or "FILE(SYMBOL)".
+void load_objects(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
-  bool empty = *core::skip_blanks(names) == '\0';
+  char* cursor = names;
+  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
   std::free(names);
-  if (!empty) run::msg_fatal(&state->source->where, 0, "load directives are not yet supported");
+  for (graph::prereq* entry = list; entry; entry = entry->next) {
+    const char* name = entry->name;
+    int result = vars::load_object_file(&state->source->where, &name, quiet);
+    if (result == 0 && !quiet) {
+      run::msg_fatal(&state->source->where, std::strlen(name), "%s: failed to load", name);
+    }
+    if (result != -1) enter_loaded_object(name, quiet);
+  }
+  core::free_list(list);
 }
 
 }  // namespace
@@ -114,7 +144,7 @@ bool eval_directive(eval_state* state, const char* word, size_t length, char* re
     case directive_vpath:
       run::msg_fatal(&state->source->where, 0, "vpath directives are not yet supported");
     case directive_load:
-      load_objects(state, rest);
+      load_objects(state, rest, found->quiet);
       break;
   }
   return true;

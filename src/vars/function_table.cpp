@@ -135,7 +135,7 @@ const function_entry* lookup_builtin(const char* text) {
   return lookup_function_in(text, text + std::strlen(text));
 }
 
-void define_function(const run::source_loc* loc, const char* name, unsigned min_args,
+function_entry* define_function(const run::source_loc* loc, const char* name, unsigned min_args,
                      unsigned max_args, unsigned flags, loaded_handler handler) {
   size_t name_length = std::strlen(name);
   size_t length = name_run(name, name + name_length);
@@ -162,6 +162,7 @@ void define_function(const run::source_loc* loc, const char* name, unsigned min_
   entry->expand_args = (flags & function_no_expand) == 0;
   entry->owned_result = true;
   core::ht_put(&function_table, entry);
+  return entry;
 }
 
 }  // namespace vars

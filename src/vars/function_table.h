@@ -47,8 +47,9 @@ const function_entry* lookup_builtin(const char* text);
 // lookup_builtin over the bytes [text, end): `end` counts as the end of the text.
 const function_entry* lookup_function_in(const char* text, const char* end);
 // Adds (or replaces) a function at run time; its name is interned.  Bad names
-// and argument counts are fatal at `loc`.
-void define_function(const run::source_loc* loc, const char* name, unsigned min_args,
+// and argument counts are fatal at `loc`.  Returns the new entry, which stays
+// valid until the table starts afresh.
+function_entry* define_function(const run::source_loc* loc, const char* name, unsigned min_args,
                      unsigned max_args, unsigned flags, loaded_handler handler);
 
 }  // namespace vars

@@ -57,7 +57,15 @@ SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
 # Exit status of a case that waits for a feature still to be built; ctest
 # reports it as skipped (SKIP_RETURN_CODE), never as passed.
 PENDING_STATUS = 77
+PLACEHOLDER_NAMES = ["prog", "dir", "exe", "tmp"]
 PLACEHOLDER = re.compile(r"\{(prog|dir|exe|tmp)\}")
+
+
+def add_placeholders(names):
+    """Let {NAME} stand for a value given with --value, too."""
+    global PLACEHOLDER
+    alternatives = "|".join(re.escape(n) for n in PLACEHOLDER_NAMES + list(names))
+    PLACEHOLDER = re.compile(r"\{(" + alternatives + r")\}")
 
 
 class CaseError(Exception):
@@ -319,6 +327,7 @@ class Runner:
         if name.lower().endswith(".exe"):
             name = name[:-4]
         self.values = {"prog": name, "dir": self.work, "exe": self.program, "tmp": self.tmp}
+        self.values.update(opts.values)
         self.env = self.base_env(opts.pass_env)
         self.argv0 = None
         self.stdin = ""
@@ -579,9 +588,13 @@ def main(argv):
                         help="seconds before a run is killed (default 60)")
     parser.add_argument("--pass-env", action="append", default=[], metavar="NAME",
                         help="copy NAME from this environment into every run (repeatable)")
+    parser.add_argument("--value", action="append", default=[], metavar="NAME=TEXT",
+                        help="make the placeholder {NAME} stand for TEXT (repeatable)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary directory")
     parser.add_argument("case", help="the .case file")
     opts = parser.parse_args(argv)
+    opts.values = dict(v.partition("=")[::2] for v in opts.value)
+    add_placeholders(opts.values)
 
     try:
         with open(opts.case, "rb") as f:

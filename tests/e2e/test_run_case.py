@@ -168,6 +168,8 @@ class RunCaseTest(unittest.TestCase):
             [] {exe}
             """, env=env)
         self.passes("=== run 'echo $KEEP'\n=== stdout\nme\n", "--pass-env", "KEEP", env=env)
+        self.passes("=== symlink l {lib}\n=== run 'readlink l'\n=== stdout\n{lib}\n",
+                    "--value", "lib=/x/lib.so")
 
     def test_stdin_feeds_only_the_next_run(self):
         self.passes("""

@@ -2,7 +2,7 @@
 """Installs the build into a scratch prefix and uses what was installed.
 
 cmake --install puts the program, the manual page and the bash completion
-(and the extension header, when the tree has one) in their usual places;
+and the extension header in their usual places;
 the installed program runs, the installed page renders (when groff is
 there) and the installed completion completes targets (when
 bash-completion is there).
