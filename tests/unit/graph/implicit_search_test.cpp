@@ -174,10 +174,14 @@ TEST_F(ImplicitTest, MatchAnythingOnItselfEnds) {
   bool found = true;
   search("never", &found);
   EXPECT_FALSE(found);
-  // A rule naming the target itself finds the target's own entry; the update
-  // walk then drops the circular link.
+}
+
+// A rule naming the target itself finds the target's own entry; the update
+// walk then drops the circular link.
+TEST_F(ImplicitTest, MatchAnythingNamingItself) {
   read("%: % ; self\n");
   complete();
+  bool found = false;
   search("again", &found);
   EXPECT_TRUE(found);
 }
