@@ -16,6 +16,7 @@
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
 #include "run/messages.h"
+#include "update/member_name.h"
 
 namespace graph {
 
@@ -240,9 +241,9 @@ bool listing_has_file(dir_listing* listing, const char* name) {
 
 bool dir_has_file(const char* dir, const char* name) { return listing_has_file(find_dir(dir)->contents, name); }
 
-const char* interned_dir_name(const char* dir) { return find_dir(dir)->name; }
-
 bool file_present(const char* path) {
+  if (update::is_member_name(path))
+    run::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", path);
   split_path parts(path);
   return listing_has_file(find_dir(parts.dir())->contents, parts.file);
 }

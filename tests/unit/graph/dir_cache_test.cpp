@@ -107,6 +107,19 @@ TEST_F(DirCacheTest, ImpossibleMarks) {
   EXPECT_FALSE(file_present("nodir/x.c"));
 }
 
+// A directory removed after it was listed: misses stay misses, names seen
+// before stay known (the cache never forgets), nothing fails.
+TEST_F(DirCacheTest, DirectoryVanishes) {
+  touch("gone/x.c");
+  EXPECT_FALSE(file_present("gone/y.c"));
+  ASSERT_EQ(0, std::system("rm -rf gone"));
+  EXPECT_FALSE(file_present("gone/z.c"));
+  EXPECT_TRUE(file_present("gone/x.c"));
+  // A new directory of the same name is read again through the same path.
+  touch("gone/z.c");
+  EXPECT_TRUE(file_present("gone/z.c"));
+}
+
 TEST_F(DirCacheTest, AtMostTenHalfReadListings) {
   for (int i = 0; i < 10; ++i) touch("d" + std::to_string(i) + "/f");
   for (int i = 0; i < 10; ++i) find_dir(("d" + std::to_string(i)).c_str());
