@@ -144,6 +144,21 @@ TEST_F(ImplicitTest, TraceLines) {
       trace);
 }
 
+TEST_F(ImplicitTest, ImpossibleRulePrerequisiteTrace) {
+  read("%.o: gen.h ; cc\n%.h: %.w ; w\n");
+  complete();
+  bool found = true;
+  search("a.o", &found);
+  EXPECT_FALSE(found);
+  std::string trace;
+  search("b.o", &found, &trace);
+  EXPECT_EQ(
+      "Looking for an implicit rule for 'b.o'.\n"
+      "Trying pattern rule with stem 'b'.\n"
+      "Rejecting impossible rule prerequisite 'gen.h'.\n",
+      trace);
+}
+
 TEST_F(ImplicitTest, RecursionAvoidedInChains) {
   read("%.a: %.b ; ab\n%.b: %.c ; bc\n%.c: %.b ; cb\n");
   complete();
