@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/char_class.h"
-#include "core/string_cache.h"
 #include "exec/automatic_vars.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"

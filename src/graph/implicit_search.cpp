@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/string_cache.h"
 #include "core/text.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
