@@ -1,23 +1,279 @@
-// Directory cache.  Until the cached listings exist, existence is asked of
-// the system directly, wildcard expansion lists directories itself, and the
-// data-base print has no directory section.
+// The directory cache: records per directory name, listings per directory on
+// disk, and the reading of listings.  A listing is read lazily: the stream
+// stays open until a question needs a name further on, so that a lookup that
+// hits early costs no more than the entries before it.
 #include "graph/dir_cache.h"
 
-#include "core/glob.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/alloc.h"
+#include "core/string_cache.h"
+#include "graph/dir_cache_paths.h"
 #include "platform/dir_list.h"
+#include "platform/drive_letters.h"
+#include "platform/paths.h"
+#include "run/messages.h"
+#include "update/member_name.h"
 
 namespace graph {
 
-void init_dir_tables() {}
+core::hash_table dir_table;
+unsigned open_listing_streams = 0;
 
-bool file_present(const char* path) {
-  platform::file_status status;
-  return platform::stat_path(path, &status) == 0;
+namespace {
+
+core::hash_table listing_table;
+constexpr unsigned max_half_read = 10;
+
+// --- dir_table: records by name ---
+
+uint32_t record_primary(const void* item) { return core::string_hash_primary(static_cast<const dir_record*>(item)->name); }
+uint32_t record_step(const void* item) { return core::string_hash_step(static_cast<const dir_record*>(item)->name); }
+int record_compare(const void* key, const void* item) {
+  return std::strcmp(static_cast<const dir_record*>(key)->name, static_cast<const dir_record*>(item)->name);
 }
 
-void setup_glob_hooks(core::glob_state* state) { state->hooks = core::default_glob_hooks(); }
+// --- listing_table: listings by (device, inode), or (device, path) where the
+// system has no file numbers.  The change time is no part of the key: one
+// directory must have one listing, or impossible marks made through one name
+// would be invisible through another.
 
-// TODO: the directory-cache work prints the cached directories here.
-void print_dir_table() {}
+uint32_t mix(uint64_t value) {
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdULL;
+  value ^= value >> 33;
+  return static_cast<uint32_t>(value);
+}
+uint32_t listing_primary(const void* item) {
+  const dir_listing* listing = static_cast<const dir_listing*>(item);
+  uint32_t hash = mix(listing->device * 31 + listing->inode);
+  return listing->inode == 0 ? hash ^ core::string_hash_primary(listing->path_key) : hash;
+}
+uint32_t listing_step(const void* item) {
+  const dir_listing* listing = static_cast<const dir_listing*>(item);
+  uint32_t hash = mix(~(listing->device * 131 + listing->inode));
+  return listing->inode == 0 ? hash ^ core::string_hash_step(listing->path_key) : hash;
+}
+int listing_compare(const void* key, const void* item) {
+  const dir_listing* a = static_cast<const dir_listing*>(key);
+  const dir_listing* b = static_cast<const dir_listing*>(item);
+  if (a->device != b->device) return a->device < b->device ? -1 : 1;
+  if (a->inode != b->inode) return a->inode < b->inode ? -1 : 1;
+  return a->inode == 0 ? std::strcmp(a->path_key, b->path_key) : 0;
+}
+
+// --- listed_names: names of one listing ---
+
+uint32_t name_primary(const void* item) { return core::string_hash_primary(static_cast<const listed_file*>(item)->name); }
+uint32_t name_step(const void* item) { return core::string_hash_step(static_cast<const listed_file*>(item)->name); }
+int name_compare(const void* key, const void* item) {
+  const listed_file* a = static_cast<const listed_file*>(key);
+  const listed_file* b = static_cast<const listed_file*>(item);
+  if (a->length != b->length) return a->length < b->length ? -1 : 1;
+  return std::memcmp(a->name, b->name, a->length);
+}
+
+void setup_names(dir_listing* listing) {
+  core::ht_setup(&listing->listed_names, 107, name_primary, name_step, name_compare);
+}
+
+void close_stream(dir_listing* listing) {
+  platform::close_dir_stream(listing->open_stream);
+  listing->open_stream = nullptr;
+  --open_listing_streams;
+}
+
+// Takes in the rest of the open stream; true as soon as `name` (may be null)
+// comes by, leaving the stream open for later questions.
+bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool first_read) {
+  size_t name_length = name != nullptr ? std::strlen(name) : 0;
+  bool seen = false;
+  for (;;) {
+    const char* entry = platform::read_dir_stream(listing->open_stream);
+    if (entry == nullptr) break;
+    listed_file key;
+    key.name = entry;
+    key.length = std::strlen(entry);
+    void** slot = core::ht_probe(&listing->listed_names, &key);
+    // A re-read leaves known names alone, so impossible marks survive it; the
+    // first read corrects marks made before the name was listed.
+    if (core::ht_slot_empty(slot) || first_read) {
+      listed_file* fresh = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
+      fresh->name = core::intern_string_len(entry, key.length);
+      fresh->length = key.length;
+      fresh->impossible = false;
+      if (core::ht_slot_empty(slot)) core::ht_put_at(&listing->listed_names, fresh, slot);
+    }
+    if (name != nullptr && key.length == name_length && std::memcmp(entry, name, name_length) == 0) {
+      seen = true;
+      if (stop_at_name) return true;
+    }
+  }
+  if (errno != 0 && errno != EINTR) run::msg_fatal_perror("INTERNAL: readdir");
+  close_stream(listing);
+  return seen;
+}
+
+// Starts reading the listing again when the directory changed since it was
+// last started.  The time is compared at full resolution: a file made in
+// the same second as the last read must still be seen.
+bool restart_if_changed(dir_listing* listing) {
+  if (listing->path_key == nullptr) return false;
+  platform::dir_identity now;
+  if (platform::dir_identity_of(listing->path_key, &now) != 0) return false;
+  if (listing->fs_kind != platform::fs_fat && now.mtime_seconds == listing->mtime_seconds &&
+      now.mtime_nanoseconds == listing->mtime_nanoseconds) {
+    return false;
+  }
+  listing->mtime_seconds = now.mtime_seconds;
+  listing->mtime_nanoseconds = now.mtime_nanoseconds;
+  listing->open_stream = platform::open_dir_stream(listing->path_key);
+  if (listing->open_stream == nullptr) return false;
+  ++open_listing_streams;
+  return true;
+}
+
+dir_listing* find_listing(const char* name) {
+  std::string stripped = name;
+  size_t keep = 1;
+  if (platform::has_drive_letters() && stripped.size() >= 2 && stripped[1] == ':') keep = 3;
+  while (stripped.size() > keep && platform::is_dir_separator(stripped.back())) stripped.pop_back();
+  platform::dir_identity identity;
+  if (platform::dir_identity_of(stripped.c_str(), &identity) != 0) return nullptr;
+
+  std::string path = platform::absolute_path(name);
+  dir_listing key;
+  key.device = identity.device;
+  key.inode = identity.inode;
+  key.path_key = path.data();
+  void** slot = core::ht_probe(&listing_table, &key);
+  if (!core::ht_slot_empty(slot)) return static_cast<dir_listing*>(*slot);
+
+  dir_listing* listing = new dir_listing();
+  listing->device = identity.device;
+  listing->inode = identity.inode;
+  listing->path_key = core::strdup_or_die(path.c_str());
+  listing->mtime_seconds = identity.mtime_seconds;
+  listing->mtime_nanoseconds = identity.mtime_nanoseconds;
+  listing->fs_kind = platform::file_system_kind(listing->path_key);
+  core::ht_put_at(&listing_table, listing, slot);
+
+  listing->open_stream = platform::open_dir_stream(name);
+  if (listing->open_stream == nullptr) return listing;
+  setup_names(listing);
+  ++open_listing_streams;
+  if (open_listing_streams >= max_half_read) read_rest(listing, nullptr, false, true);
+  return listing;
+}
+
+void release_listing(void* item) {
+  dir_listing* listing = static_cast<dir_listing*>(item);
+  if (listing->open_stream != nullptr) close_stream(listing);
+  if (listing->listed_names.slots != nullptr) {
+    void** names = core::ht_to_vector(&listing->listed_names, nullptr, nullptr);
+    for (void** entry = names; *entry != nullptr; ++entry) delete static_cast<listed_file*>(*entry);
+    std::free(names);
+    core::ht_release(&listing->listed_names, false);
+  }
+  std::free(listing->path_key);
+  delete listing;
+}
+
+void release_record(void* item) {
+  dir_record* record = static_cast<dir_record*>(item);
+  // Listings of impossible marks alone are in no table: the record owns them.
+  if (record->contents != nullptr && record->contents->path_key == nullptr) release_listing(record->contents);
+  delete record;
+}
+
+listed_file* lookup_name(dir_listing* listing, const char* name) {
+  listed_file key;
+  key.name = name;
+  key.length = std::strlen(name);
+  return static_cast<listed_file*>(core::ht_lookup(&listing->listed_names, &key));
+}
+
+}  // namespace
+
+void init_dir_tables() {
+  if (dir_table.slots != nullptr) {
+    core::ht_visit(&dir_table, release_record);
+    core::ht_release(&dir_table, false);
+    core::ht_visit(&listing_table, release_listing);
+    core::ht_release(&listing_table, false);
+  }
+  open_listing_streams = 0;
+  core::ht_setup(&dir_table, 199, record_primary, record_step, record_compare);
+  core::ht_setup(&listing_table, 199, listing_primary, listing_step, listing_compare);
+}
+
+dir_record* find_dir(const char* name) {
+  dir_record key;
+  key.name = name;
+  void** slot = core::ht_probe(&dir_table, &key);
+  if (!core::ht_slot_empty(slot)) return static_cast<dir_record*>(*slot);
+  dir_record* record = new dir_record();
+  record->name = core::intern_string(name);
+  core::ht_put_at(&dir_table, record, slot);
+  record->contents = find_listing(name);
+  return record;
+}
+
+bool listing_has_file(dir_listing* listing, const char* name) {
+  if (listing == nullptr || listing->listed_names.slots == nullptr) return false;
+  if (name != nullptr) {
+    if (*name == '\0') return true;
+    if (const listed_file* found = lookup_name(listing, name)) return !found->impossible;
+  }
+  if (listing->open_stream == nullptr) {
+    if (!restart_if_changed(listing)) return false;
+    return read_rest(listing, name, false, false);
+  }
+  if (read_rest(listing, name, true, true)) return true;
+  // The stream was opened before this question: a file made since then may
+  // or may not have come through it.  Look again when the directory changed.
+  if (!restart_if_changed(listing)) return false;
+  return read_rest(listing, name, false, false);
+}
+
+bool dir_has_file(const char* dir, const char* name) { return listing_has_file(find_dir(dir)->contents, name); }
+
+bool file_present(const char* path) {
+  if (update::is_member_name(path))
+    run::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", path);
+  split_path parts(path);
+  return listing_has_file(find_dir(parts.dir())->contents, parts.file);
+}
+
+void mark_impossible(const char* path) {
+  split_path parts(path);
+  dir_record* record = find_dir(parts.dir());
+  if (record->contents == nullptr) record->contents = new dir_listing();
+  dir_listing* listing = record->contents;
+  if (listing->listed_names.slots == nullptr) setup_names(listing);
+  listed_file key;
+  key.name = parts.file;
+  key.length = std::strlen(parts.file);
+  void** slot = core::ht_probe(&listing->listed_names, &key);
+  listed_file* entry = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
+  entry->name = core::intern_string_len(key.name, key.length);
+  entry->length = key.length;
+  entry->impossible = true;
+  if (core::ht_slot_empty(slot)) core::ht_put_at(&listing->listed_names, entry, slot);
+}
+
+bool is_impossible(const char* path) {
+  split_path parts(path);
+  dir_record key;
+  key.name = parts.dir();
+  // Only a directory already asked about can hold a mark: no new record.
+  const dir_record* record = static_cast<const dir_record*>(core::ht_lookup(&dir_table, &key));
+  if (record == nullptr || record->contents == nullptr || record->contents->listed_names.slots == nullptr) return false;
+  const listed_file* found = lookup_name(record->contents, parts.file);
+  return found != nullptr && found->impossible;
+}
 
 }  // namespace graph

@@ -1,17 +1,65 @@
-// The directory cache: which files exist, answered from cached listings.
+// The directory cache: which files exist, answered from directory listings
+// read once and kept, plus the names known not to exist ("impossible").
 #pragma once
 
+#include <cstdint>
+
+#include "core/hash_table.h"
+
 namespace core { struct glob_state; }
+namespace platform { struct dir_stream; }
 
 namespace graph {
 
-// Creates the directory tables; called once at start-up.
+// One name of a listing.
+struct listed_file {
+  const char* name = nullptr;  // interned
+  size_t length = 0;
+  bool impossible = false;     // known not to exist, whatever the listing says later
+};
+
+// One directory on disk, shared by every name that reaches it.
+struct dir_listing {
+  uint64_t device = 0;
+  uint64_t inode = 0;                // 0: the system has no file numbers; path_key tells apart
+  char* path_key = nullptr;          // absolute path, owned; null for a listing never read
+  int64_t mtime_seconds = 0;         // the directory's time when the listing was last (re)started
+  int64_t mtime_nanoseconds = 0;
+  int fs_kind = 0;                   // platform::fs_fat, fs_ntfs or fs_other
+  core::hash_table listed_names;     // of listed_file; no slots: the directory failed to open
+  platform::dir_stream* open_stream = nullptr;  // while the listing is half read
+};
+
+// One directory name as asked for ("foo" and "foo/" are two records).
+struct dir_record {
+  const char* name = nullptr;        // interned
+  dir_listing* contents = nullptr;   // null when the directory's status failed
+};
+
+// Creates the directory tables, releasing any earlier ones (tests start fresh).
 void init_dir_tables();
-// True when a file exists under `path`.
+// The record of the directory `name`, created (and its listing started) on first use.
+dir_record* find_dir(const char* name);
+// True when `listing` holds `name` (an empty name: the directory exists); a
+// null name reads the rest of the listing and returns false.
+bool listing_has_file(dir_listing* listing, const char* name);
+// listing_has_file on the listing of the directory `dir`.
+bool dir_has_file(const char* dir, const char* name);
+// True when a file exists under `path`, as far as the cache knows (an
+// archive member "lib(m.o)" stops the run: members are not supported yet).
 bool file_present(const char* path);
-// Gives wildcard expansion the directory functions it lists and tests names with.
+// Records that `path` does not exist; the mark survives later re-reads.
+void mark_impossible(const char* path);
+// True when `path` was marked impossible; never reads a directory.
+bool is_impossible(const char* path);
+// Gives wildcard expansion the cache's directory functions.
 void setup_glob_hooks(core::glob_state* state);
 // The directory section of the data-base print.
 void print_dir_table();
+
+// How many directory streams the cache holds open (at most ten stay half read).
+extern unsigned open_listing_streams;
+// Every dir_record, keyed by name (walked in slot order by the print).
+extern core::hash_table dir_table;
 
 }  // namespace graph

@@ -1,15 +1,266 @@
-// Implicit rule search; the implicit-search work fills it in.  Without any
-// pattern rule there is nothing to find, which is the right answer already.
+// Implicit rule search: collect the rules whose target pattern matches the
+// name, order them by stem length, and take the first whose prerequisites
+// exist or are mentioned; failing that, allow prerequisites that other rules
+// can make (intermediate files) on a second pass.
 #include "graph/implicit_search.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/text.h"
+#include "graph/dir_cache.h"
+#include "graph/file_table.h"
+#include "graph/implicit_search_parts.h"
 #include "graph/pattern_rules.h"
+#include "platform/drive_letters.h"
+#include "platform/paths.h"
 #include "run/messages.h"
+#include "run/settings.h"
+#include "update/member_name.h"
+#include "vars/variables.h"
 
 namespace graph {
 
-int apply_implicit_rule(file_node*, unsigned) {
-  if (pattern_rules == nullptr) return 0;
-  run::msg_fatal(nullptr, 0, "implicit rule search is not yet supported");
+namespace {
+
+// Stems longer than this are not tried: no real file name needs one, and
+// names built from them would only be longer.
+constexpr size_t max_stem = 1023;
+
+bool is_match_anything(const pattern_rule* rule, unsigned index) {
+  return rule->target_patterns[index][0] == '%' && rule->target_patterns[index][1] == '\0';
+}
+
+bool has_match_anything_target(const pattern_rule* rule) {
+  for (unsigned i = 0; i < rule->pattern_count; ++i)
+    if (is_match_anything(rule, i)) return true;
+  return false;
+}
+
+size_t directory_part_length(const char* name, size_t length) {
+  const char* last = nullptr;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (platform::is_dir_separator(*c)) last = c;
+  if (last == nullptr && platform::has_drive_letters() && length >= 2 && name[1] == ':') last = name + 1;
+  if (last == nullptr || last == name + length - 1) return 0;
+  return static_cast<size_t>(last - name) + 1;
+}
+
+// A pattern with a directory of its own is matched against the whole name.
+bool pattern_has_directory(const char* pattern) {
+  for (const char* c = pattern; *c != '\0'; ++c)
+    if (platform::is_dir_separator(*c)) return true;
+  return platform::has_drive_letters() && pattern[0] != '\0' && pattern[1] == ':';
+}
+
+// Matches target pattern `index` of `rule` against the subject; fills the
+// candidate's stem fields.  True on a match.
+bool match_target(const search_subject& subject, pattern_rule* rule, unsigned index, rule_candidate* out) {
+  const char* pattern = rule->target_patterns[index];
+  const char* suffix = rule->after_percent[index];
+  const size_t prefix = static_cast<size_t>(suffix - 1 - pattern);
+  const size_t pattern_length = rule->pattern_lengths[index];
+  if (pattern_length > subject.length) return false;
+  size_t start = prefix;
+  size_t stem = subject.length - pattern_length + 1;
+  const bool prefixed = subject.dir_length > 0 && !pattern_has_directory(pattern);
+  if (prefixed) {
+    if (subject.dir_length > stem) return false;
+    start += subject.dir_length;
+    stem -= subject.dir_length;
+    if (std::strncmp(pattern, subject.name + subject.dir_length, prefix) != 0) return false;
+  } else if (std::strncmp(pattern, subject.name, prefix) != 0) {
+    return false;
+  }
+  if (std::strcmp(suffix, subject.name + start + stem) != 0) return false;
+  out->rule = rule;
+  out->target_index = index;
+  out->stem_start = start;
+  out->stem_chars = stem;
+  out->stem_length = stem + (prefixed ? subject.dir_length : 0);
+  out->dir_prefixed = prefixed;
+  return true;
+}
+
+// Every matching target pattern of every usable rule, in list order.
+bool collect_candidates(const search_subject& subject, std::vector<rule_candidate>* candidates) {
+  bool specific_match = false;
+  for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
+    // Prerequisites without a recipe: the rule only cancels a built-in one.
+    if (rule->prereqs != nullptr && rule->recipe == nullptr) continue;
+    if (rule->being_tried) {
+      implicit_debug(subject.depth, "Avoiding implicit rule recursion.\n");
+      continue;
+    }
+    for (unsigned i = 0; i < rule->pattern_count; ++i) {
+      // A non-terminal match-anything rule never makes an intermediate file.
+      if (subject.level > 0 && is_match_anything(rule, i) && !rule->is_terminal) continue;
+      rule_candidate candidate;
+      if (!match_target(subject, rule, i, &candidate)) continue;
+      if (!is_match_anything(rule, i)) specific_match = true;
+      // Neither prerequisites nor recipe: it exists only to be matched.
+      if (rule->prereqs == nullptr && rule->recipe == nullptr) continue;
+      candidates->push_back(candidate);
+    }
+  }
+  std::stable_sort(candidates->begin(), candidates->end(),
+                   [](const rule_candidate& a, const rule_candidate& b) { return a.stem_length < b.stem_length; });
+  if (specific_match) {
+    for (rule_candidate& candidate : *candidates)
+      if (!candidate.rule->is_terminal && has_match_anything_target(candidate.rule)) candidate.rule = nullptr;
+  }
+  return !candidates->empty();
+}
+
+bool is_own_prereq(const file_node* file, const char* name) {
+  for (const prereq* p = file->prereqs; p != nullptr; p = p->next) {
+    const char* shown = p->name != nullptr ? p->name : p->file->name;
+    if (std::strcmp(shown, name) == 0) return true;
+  }
+  return false;
+}
+
+// Directory search comes with the search-path work; until then a name that
+// only VPATH or GPATH could find stops the run rather than being missed.
+void refuse_directory_search(const char* name) {
+  for (const char* variable : {"VPATH", "GPATH"}) {
+    const vars::var_record* record = vars::lookup_var(variable, std::strlen(variable));
+    if (record == nullptr || record->value == nullptr) continue;
+    if (*core::skip_blanks(record->value) != '\0')
+      run::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", name);
+  }
+}
+
+enum class verdict { accepted, failed, ruled_out };
+
+// Examines one name of the rule being tried; accepted names go to `found`.
+verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
+                     std::vector<prereq_found>* found) {
+  const char* name = entry.name;
+  if (is_impossible(name)) {
+    implicit_debug(subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
+                                                : "Rejecting impossible implicit prerequisite '%s'.\n",
+                   name);
+    return verdict::ruled_out;
+  }
+  implicit_debug(subject.depth,
+                 entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n", name);
+  prereq_found accepted;
+  accepted.name = name;
+  accepted.order_only = entry.order_only;
+  if (is_own_prereq(subject.file, name) || file_find(name) != nullptr || file_present(name)) {
+    found->push_back(accepted);
+    return verdict::accepted;
+  }
+  refuse_directory_search(name);
+  if (!intermediates_allowed) return verdict::failed;
+  implicit_debug(subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
+  file_node* temporary = new file_node();
+  temporary->name = name;
+  temporary->hname = name;
+  if (search_pattern_rules(temporary, false, subject.depth + 1, subject.level + 1) == 0) {
+    discard_temporary(temporary);
+    mark_impossible(name);
+    return verdict::failed;
+  }
+  accepted.matched_pattern = temporary->name;
+  accepted.intermediate_entry = temporary;
+  temporary->name = name;
+  found->push_back(accepted);
+  return verdict::accepted;
+}
+
+void discard_found(std::vector<prereq_found>* found) {
+  for (const prereq_found& entry : *found)
+    if (entry.intermediate_entry != nullptr) discard_temporary(entry.intermediate_entry);
+  found->clear();
+}
+
+// Tries one candidate; true when its rule applies, with `found` filled.
+bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
+                   bool* scope_ready, std::string* stem, std::vector<prereq_found>* found) {
+  const char* stem_text = subject.name + candidate->stem_start;
+  const int stem_shown = static_cast<int>(candidate->stem_chars);
+  if (candidate->stem_chars > max_stem) {
+    implicit_debug(subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
+    return false;
+  }
+  implicit_debug(subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown, stem_text);
+  stem->assign(stem_text, candidate->stem_chars);
+  pattern_rule* rule = candidate->rule;
+  if (rule->prereqs == nullptr) return true;
+
+  file_node* file = subject.file;
+  const char* saved_stem = file->stem;
+  file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
+  rule->being_tried = 1;
+  std::vector<candidate_name> names;
+  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &names);
+  verdict outcome = verdict::accepted;
+  for (const candidate_name& entry : names) {
+    outcome = examine_name(subject, entry, intermediates_allowed, found);
+    if (outcome != verdict::accepted) break;
+  }
+  file->stem = saved_stem;
+  rule->being_tried = 0;
+  if (outcome == verdict::ruled_out) candidate->rule = nullptr;
+  if (outcome == verdict::accepted) return true;
+  discard_found(found);
+  return false;
+}
+
+}  // namespace
+
+void implicit_debug(unsigned depth, const char* format, ...) {
+  if ((run::debug_mask & run::debug_implicit) == 0) return;
+  core::print_spaces(depth);
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
+int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
+  search_subject subject;
+  subject.file = file;
+  subject.name = file->name;
+  if (archive) {
+    const char* open = std::strchr(file->name, '(');
+    if (open != nullptr) subject.name = open;
+  }
+  subject.length = std::strlen(subject.name);
+  subject.depth = depth;
+  subject.level = level;
+  if (!archive && !update::is_member_name(subject.name))
+    subject.dir_length = directory_part_length(subject.name, subject.length);
+
+  std::vector<rule_candidate> candidates;
+  if (!collect_candidates(subject, &candidates)) return 0;
+
+  bool scope_ready = false;
+  std::string stem;
+  std::vector<prereq_found> found;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool intermediates_allowed = pass == 1;
+    for (rule_candidate& candidate : candidates) {
+      if (candidate.rule == nullptr || (intermediates_allowed && candidate.rule->is_terminal)) continue;
+      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, &stem, &found)) continue;
+      apply_found_rule(subject, candidate, stem, found);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int apply_implicit_rule(file_node* file, unsigned depth) {
+  implicit_debug(depth, "Looking for an implicit rule for '%s'.\n", file->name);
+  if (search_pattern_rules(file, false, depth, 0) != 0) return 1;
+  if (!update::is_member_name(file->name)) return 0;
+  implicit_debug(depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
+  return search_pattern_rules(file, true, depth, 0);
 }
 
 }  // namespace graph

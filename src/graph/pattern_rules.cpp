@@ -13,6 +13,11 @@ namespace graph {
 
 pattern_rule* pattern_rules = nullptr;
 pattern_rule* last_pattern_rule = nullptr;
+unsigned num_pattern_rules = 0;
+unsigned most_rule_targets = 0;
+unsigned most_rule_prereqs = 0;
+unsigned longest_rule_prereq = 0;
+unsigned longest_suffix = 0;
 
 namespace {
 
@@ -112,11 +117,7 @@ void reset_pattern_rules_for_tests() {
     pattern_rules = next;
   }
   last_pattern_rule = nullptr;
+  num_pattern_rules = most_rule_targets = most_rule_prereqs = longest_rule_prereq = longest_suffix = 0;
 }
-
-void convert_suffix_rules() {}
-void count_rule_limits() {}
-// TODO: the pattern-rule work prints the implicit rules here.
-void print_pattern_rules() {}
 
 }  // namespace graph

@@ -27,6 +27,15 @@ struct pattern_rule {
 extern pattern_rule* pattern_rules;
 extern pattern_rule* last_pattern_rule;
 
+// The limits implicit search sizes its work by, set by count_rule_limits
+// (most_rule_prereqs also grows when a search meets a longer list).
+extern unsigned num_pattern_rules;
+extern unsigned most_rule_targets;
+extern unsigned most_rule_prereqs;
+extern unsigned longest_rule_prereq;
+// Length of the longest suffix of .SUFFIXES, set by convert_suffix_rules.
+extern unsigned longest_suffix;
+
 // Puts `rule` at the end of the list; an identical rule already listed is
 // replaced (override) or wins, in which case `rule` is released.  Returns
 // true when `rule` was put into the list.
@@ -35,6 +44,11 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old);
 // `percents`, taking over `prereqs`, and adds it; true when it was added.
 bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
                        bool terminal, prereq* prereqs, exec::recipe* recipe, bool override_old);
+// Adds a built-in rule with one target pattern (`target`), the prerequisite
+// patterns written in `prereq_text` and a recipe of `recipe_text`; an
+// identical rule already listed wins.
+void install_builtin_pattern(const char* target, const char* prereq_text, const char* recipe_text,
+                             bool terminal);
 // Empties the list for a test's fresh start (the rules are released).
 void reset_pattern_rules_for_tests();
 

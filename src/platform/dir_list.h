@@ -2,6 +2,7 @@
 // expansion, the directory cache and the makefile search.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -26,6 +27,24 @@ void close_dir_stream(dir_stream* stream);
 int stat_path(const char* path, file_status* status);
 // The same without following a final symbolic link.
 int lstat_path(const char* path, file_status* status);
+// What the directory cache keeps of a directory's status: its identity and
+// its modification time at the finest resolution the system offers.
+struct dir_identity {
+  uint64_t device = 0;
+  uint64_t inode = 0;  // 0 where the system has no file numbers
+  int64_t mtime_seconds = 0;
+  int64_t mtime_nanoseconds = 0;
+};
+// 0 with *identity filled when `path` exists (links followed), else -1 with
+// errno set; interrupted calls are retried.
+int dir_identity_of(const char* path, dir_identity* identity);
+
+// Kinds of file system, as far as listings care: FAT directories keep no
+// modification times, so their listings are re-read at every miss.
+enum : int { fs_fat = 1, fs_ntfs = 2, fs_other = 4 };
+// The kind of file system that holds the absolute path `path`.
+int file_system_kind(const char* path);
+
 // Opens a makefile for reading as text, not inherited by children; null with
 // errno set when it cannot be opened (EISDIR for a directory).
 FILE* open_makefile_stream(const char* name);

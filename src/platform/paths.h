@@ -8,6 +8,8 @@ namespace platform {
 
 // True for a character that separates directories ('/' here; '\' too on Windows).
 bool is_dir_separator(char c);
+// The built-in value of .LIBPATTERNS: how library files are named here.
+const char* default_lib_patterns();
 // The directory used for temporary files when no variable names one.
 const char* default_temp_directory();
 // `path` made absolute against the working directory, '\' written as '/';

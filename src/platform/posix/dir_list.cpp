@@ -48,6 +48,22 @@ int take_status(const char* path, file_status* status, bool follow_links) {
 
 }  // namespace
 
+int dir_identity_of(const char* path, dir_identity* identity) {
+  struct stat info;
+  int rc;
+  do {
+    rc = stat(path, &info);
+  } while (rc == -1 && errno == EINTR);
+  if (rc != 0) return rc;
+  identity->device = static_cast<uint64_t>(info.st_dev);
+  identity->inode = static_cast<uint64_t>(info.st_ino);
+  identity->mtime_seconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  identity->mtime_nanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  return 0;
+}
+
+int file_system_kind(const char*) { return fs_other; }
+
 int stat_path(const char* path, file_status* status) { return take_status(path, status, true); }
 
 int lstat_path(const char* path, file_status* status) { return take_status(path, status, false); }

@@ -3,9 +3,12 @@
 #include "platform/dir_list.h"
 
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -64,6 +67,29 @@ int stat_path(const char* path, file_status* status) {
 }
 
 int lstat_path(const char* path, file_status* status) { return stat_path(path, status); }
+
+// The CRT gives no file numbers (st_ino is 0), so listings are told apart
+// by their path; times come in whole seconds.
+int dir_identity_of(const char* path, dir_identity* identity) {
+  struct _stat64 info;
+  if (_stat64(path, &info) != 0) return -1;
+  identity->device = static_cast<uint64_t>(info.st_dev);
+  identity->inode = 0;
+  identity->mtime_seconds = static_cast<int64_t>(info.st_mtime);
+  identity->mtime_nanoseconds = 0;
+  return 0;
+}
+
+int file_system_kind(const char* path) {
+  std::string root(path, path[0] && path[1] && path[2] ? 3 : std::strlen(path));
+  char name[MAX_PATH + 1];
+  if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name)) {
+    return fs_other;
+  }
+  if (std::strcmp(name, "FAT") == 0) return fs_fat;
+  if (std::strcmp(name, "NTFS") == 0) return fs_ntfs;
+  return fs_other;
+}
 
 FILE* open_makefile_stream(const char* name) {
   file_status status;

@@ -12,6 +12,7 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
+#include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "read/name_list.h"
 #include "vars/expand.h"
@@ -30,6 +31,7 @@ class NameListTest : public testing::Test {
     core::reset_string_cache_for_tests();
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
+    graph::init_dir_tables();
   }
 
   // The names parsed from `text`; *rest gets the text left at the cursor.

@@ -10,6 +10,7 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
+#include "graph/dir_cache.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -30,6 +31,7 @@ class ExpandFixture : public ::testing::Test {
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
     vars::init_function_table();
+    graph::init_dir_tables();
   }
   void TearDown() override {
     run::opt_warn_undefined = 0;
