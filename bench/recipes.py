@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Recipe start-up cost of qormake against ninja, measured side by side.
+
+Two workloads of N independent targets (default 10,000):
+  shell:  the recipe ': > $@'   (a redirection: a shell has to run it)
+  direct: the recipe 'touch $@' (no special character: qormake starts touch
+          itself, without a shell; ninja always starts /bin/sh -c)
+each built from scratch with -j1 and -j2.  Then start-up: one up-to-date
+target, run many times.  Prints the times and the qormake/ninja ratios.
+
+  python3 bench/recipes.py --program build/default/qormake [--targets N]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def write_workload(directory, count, command):
+    os.makedirs(directory)
+    names = [f"t{i}" for i in range(count)]
+    with open(os.path.join(directory, "Makefile"), "w") as out:
+        out.write("all: " + " ".join(names) + "\n")
+        for name in names:
+            out.write(f"{name}:\n\t{command}\n")
+    ninja_command = command.replace("$@", "$out")
+    with open(os.path.join(directory, "build.ninja"), "w") as out:
+        out.write(f"rule r\n  command = {ninja_command}\n")
+        for name in names:
+            out.write(f"build {name}: r\n")
+        out.write("build all: phony " + " ".join(names) + "\ndefault all\n")
+
+
+def clean(directory):
+    for entry in os.listdir(directory):
+        if entry not in ("Makefile", "build.ninja"):
+            os.remove(os.path.join(directory, entry))
+
+
+def timed(argv, directory):
+    start = time.perf_counter()
+    subprocess.run(argv, cwd=directory, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def build_times(program, directory, jobs, rounds):
+    best = {"qormake": float("inf"), "ninja": float("inf")}
+    for _ in range(rounds):
+        # Alternate the two so that both see the same machine load.
+        clean(directory)
+        best["qormake"] = min(best["qormake"], timed([program, "-s", f"-j{jobs}"], directory))
+        clean(directory)
+        best["ninja"] = min(best["ninja"], timed(["ninja", "--quiet", f"-j{jobs}"], directory))
+    return best
+
+
+def startup_times(program, directory, runs):
+    with open(os.path.join(directory, "Makefile"), "w") as out:
+        out.write("t: ; @:\n")
+    with open(os.path.join(directory, "build.ninja"), "w") as out:
+        out.write("rule r\n  command = :\nbuild t: r\n")
+    open(os.path.join(directory, "t"), "w").close()
+    subprocess.run(["ninja", "--quiet"], cwd=directory, check=True, stdout=subprocess.DEVNULL)
+    total = {"qormake": 0.0, "ninja": 0.0}
+    for _ in range(runs):
+        total["qormake"] += timed([program, "-s", "t"], directory)
+        total["ninja"] += timed(["ninja", "--quiet"], directory)
+    return {key: value / runs for key, value in total.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--targets", type=int, default=10000)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--startup-runs", type=int, default=200)
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    if shutil.which("ninja") is None:
+        sys.exit("recipes.py: ninja is not installed (Debian package ninja-build)")
+
+    root = tempfile.mkdtemp(prefix="qormake-bench-")
+    try:
+        workloads = [("shell", ": > $@"), ("direct", "touch $@")]
+        print(f"{args.targets} targets, best of {args.rounds}")
+        print(f"{'workload':<8} {'jobs':>4} {'qormake s':>10} {'ninja s':>10} {'ratio':>7}")
+        for label, command in workloads:
+            directory = os.path.join(root, label)
+            write_workload(directory, args.targets, command)
+            for jobs in (1, 2):
+                best = build_times(program, directory, jobs, args.rounds)
+                ratio = best["qormake"] / best["ninja"]
+                print(f"{label:<8} {jobs:>4} {best['qormake']:>10.2f} {best['ninja']:>10.2f} {ratio:>7.2f}")
+        directory = os.path.join(root, "startup")
+        os.makedirs(directory)
+        mean = startup_times(program, directory, args.startup_runs)
+        ratio = mean["qormake"] / mean["ninja"]
+        print(f"start-up (one up-to-date target, mean of {args.startup_runs}): "
+              f"qormake {mean['qormake'] * 1000:.2f} ms, ninja {mean['ninja'] * 1000:.2f} ms, ratio {ratio:.2f}")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
