@@ -1,5 +1,5 @@
-// Children on POSIX: posix_spawn with argv unchanged, a table of our own
-// children polled with waitpid(pid, WNOHANG) (never waitpid(-1), which would
+// Children on POSIX: started by spawn_program with argv unchanged, a table
+// of our own children polled with waitpid(pid, WNOHANG) (never waitpid(-1), which would
 // steal the children of the shell function or of a loaded object), and one
 // blocking wait that sleeps in poll() on the self-pipe that the SIGCHLD and
 // interrupt handlers write.  A byte written between the last waitpid and
@@ -8,80 +8,20 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
+#include "platform/posix/spawn.h"
 #include "platform/posix/wake_pipe.h"
 #include "platform/process.h"
-
-extern char** environ;
 
 namespace platform {
 
 namespace {
 
 std::vector<process_record*> table;  // in start order
-
-// The child gets no blocked signal; dispositions set to "ignore" at start
-// stay ignored (posix_spawn keeps them), caught ones return to default.
-int spawn(const char* path, char* const* argv, char* const* envp, int out_fd, int err_fd, bool search,
-          pid_t* pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  if (out_fd >= 0 && out_fd != 1) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  if (err_fd >= 0 && err_fd != 2) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  int rc = search ? posix_spawnp(pid, path, &actions, &attributes, argv, envp)
-                  : posix_spawn(pid, path, &actions, &attributes, argv, envp);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc;
-}
-
-// The file a name without slash stands for along PATH (as posix_spawnp
-// found it), for the retry through the shell.
-std::string search_path(const char* name) {
-  if (std::strchr(name, '/') != nullptr) return name;
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) path = "/bin:/usr/bin";
-  for (;;) {
-    const char* end = std::strchr(path, ':');
-    size_t length = end != nullptr ? static_cast<size_t>(end - path) : std::strlen(path);
-    std::string candidate = length == 0 ? std::string(".") : std::string(path, length);
-    candidate += '/';
-    candidate += name;
-    struct stat info;
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (end == nullptr) return name;
-    path = end + 1;
-  }
-}
-
-// A script without "#!" cannot be executed by the system; the shell runs it,
-// as a shell would.
-int spawn_through_shell(char* const* argv, char* const* envp, int out_fd, int err_fd, pid_t* pid) {
-  std::string script = search_path(argv[0]);
-  std::vector<char*> shell_argv;
-  shell_argv.push_back(const_cast<char*>("/bin/sh"));
-  shell_argv.push_back(script.data());
-  for (char* const* arg = argv + 1; *arg != nullptr; ++arg) shell_argv.push_back(*arg);
-  shell_argv.push_back(nullptr);
-  return spawn("/bin/sh", shell_argv.data(), envp, out_fd, err_fd, false, pid);
-}
 
 // Collects the record's child when it has ended; true when it has.
 bool try_collect(process_record* record) {
@@ -119,8 +59,7 @@ process_record* start_process(char* const* argv, char* const* envp, int out_fd, 
   if (table.size() >= process_table_limit || !ensure_wake_pipe()) return nullptr;
   auto* record = new process_record;
   pid_t pid = -1;
-  int rc = spawn(argv[0], argv, envp, out_fd, err_fd, true, &pid);
-  if (rc == ENOEXEC) rc = spawn_through_shell(argv, envp, out_fd, err_fd, &pid);
+  int rc = spawn_program(argv, envp, out_fd, err_fd, &pid);
   if (rc != 0) {
     record->error_kind = error_start_failed;
     record->sys_error = rc;
