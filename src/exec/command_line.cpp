@@ -145,7 +145,7 @@ char** vector_from(const std::vector<std::string_view>& args) {
   char** argv = static_cast<char**>(core::alloc_or_die((args.size() + 1) * sizeof(char*)));
   char* at = text;
   for (size_t index = 0; index < args.size(); ++index) {
-    std::memcpy(at, args[index].data(), args[index].size());
+    if (!args[index].empty()) std::memcpy(at, args[index].data(), args[index].size());
     at[args[index].size()] = '\0';
     argv[index] = at;
     at += args[index].size() + 1;
