@@ -80,12 +80,12 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed) 
   return true;
 }
 
-// Step 12: the job leaves the chain.
-void end_job(job_child* job) {
+// Step 12: the job leaves the chain; `pid` was its last child's.
+void end_job(job_child* job, long pid) {
   run::flush_collected_output(&job->out_record);
   if (!interrupt_in_progress) update::finish_update(job->target_file);
   if (debug_jobs()) {
-    std::printf("Removing child %p PID %ld%s from chain.\n", static_cast<void*>(job), job_pid(job), "");
+    std::printf("Removing child %p PID %ld%s from chain.\n", static_cast<void*>(job), pid, "");
     std::fflush(stdout);
   }
   if (busy_slots > 0) --busy_slots;
@@ -137,7 +137,7 @@ void reap_jobs(bool block, bool because_of_error) {
     if (!settle_job(job, exit_code, signal_number, &failed)) {
       continue;
     }
-    end_job(job);
+    end_job(job, pid);
     if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
       run::finish_and_exit(2);
     }
