@@ -139,6 +139,8 @@ void reap_jobs(bool block, bool because_of_error) {
     }
     end_job(job, pid);
     if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
+      // A failure caused by an interrupt that is still pending ends as an interrupt.
+      run::safe_point();
       run::finish_and_exit(2);
     }
     block = false;

@@ -74,10 +74,13 @@ process_record* start_process(char* const* argv, char* const* envp, int out_fd, 
 process_record* wait_any_process(bool block, bool stop_on_interrupt) {
   for (;;) {
     if (table.empty()) return nullptr;
+    // An interrupt goes before a child that ended meanwhile: that child most
+    // likely ended because of the same interrupt.
+    if (stop_on_interrupt && interrupt_signal != 0) return nullptr;
     for (size_t index = 0; index < table.size(); ++index) {
       if (try_collect(table[index])) return take(index);
     }
-    if (!block || (stop_on_interrupt && interrupt_signal != 0)) return nullptr;
+    if (!block) return nullptr;
     wait_for_wake();
   }
 }
