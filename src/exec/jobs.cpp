@@ -113,7 +113,11 @@ void create_job(graph::file_node* file) {
   if (run::opt_trace) trace_job(file);
   try_start_job(job);
   if (run::job_slot_limit == 1 || graph::not_parallel) {
-    while (file->command_state == graph::state_running) reap_jobs(true, false);
+    // A deferred job is in state_running too, but has no child to wait for.
+    while (file->command_state == graph::state_running) {
+      start_deferred_jobs();
+      reap_jobs(true, false);
+    }
   }
   run::current_output = nullptr;
 }
