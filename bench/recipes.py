@@ -6,12 +6,15 @@ Two workloads of N independent targets (default 10,000):
   direct: the recipe 'touch $@' (no special character: qormake starts touch
           itself, without a shell; ninja always starts /bin/sh -c)
 each built from scratch with -j1 and -j2.  Then start-up: one up-to-date
-target, run many times.  Prints the times and the qormake/ninja ratios.
+target, run many times.  Prints the wall-clock times and the qormake/ninja
+ratios, and the processor time (user + system, children included), which a
+busy machine disturbs less than the wall clock.
 
   python3 bench/recipes.py --program build/default/qormake [--targets N]
 """
 import argparse
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -40,20 +43,33 @@ def clean(directory):
             os.remove(os.path.join(directory, entry))
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(argv, directory):
+    """Wall-clock seconds of one run."""
+    return timed_with_cpu(argv, directory)[0]
+
+
+def timed_with_cpu(argv, directory):
+    """Wall-clock and processor seconds of one run."""
+    cpu = children_cpu()
     start = time.perf_counter()
     subprocess.run(argv, cwd=directory, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, children_cpu() - cpu
 
 
 def build_times(program, directory, jobs, rounds):
-    best = {"qormake": float("inf"), "ninja": float("inf")}
+    best = {"qormake": (float("inf"), float("inf")), "ninja": (float("inf"), float("inf"))}
+    commands = {"qormake": [program, "-s", f"-j{jobs}"], "ninja": ["ninja", "--quiet", f"-j{jobs}"]}
     for _ in range(rounds):
         # Alternate the two so that both see the same machine load.
-        clean(directory)
-        best["qormake"] = min(best["qormake"], timed([program, "-s", f"-j{jobs}"], directory))
-        clean(directory)
-        best["ninja"] = min(best["ninja"], timed(["ninja", "--quiet", f"-j{jobs}"], directory))
+        for name, argv in commands.items():
+            clean(directory)
+            wall, cpu = timed_with_cpu(argv, directory)
+            best[name] = (min(best[name][0], wall), min(best[name][1], cpu))
     return best
 
 
@@ -86,14 +102,16 @@ def main():
     try:
         workloads = [("shell", ": > $@"), ("direct", "touch $@")]
         print(f"{args.targets} targets, best of {args.rounds}")
-        print(f"{'workload':<8} {'jobs':>4} {'qormake s':>10} {'ninja s':>10} {'ratio':>7}")
+        print(f"{'workload':<8} {'jobs':>4} {'qormake s':>10} {'ninja s':>10} {'ratio':>7}"
+              f" {'cpu qormake':>12} {'cpu ninja':>10} {'ratio':>7}")
         for label, command in workloads:
             directory = os.path.join(root, label)
             write_workload(directory, args.targets, command)
             for jobs in (1, 2):
                 best = build_times(program, directory, jobs, args.rounds)
-                ratio = best["qormake"] / best["ninja"]
-                print(f"{label:<8} {jobs:>4} {best['qormake']:>10.2f} {best['ninja']:>10.2f} {ratio:>7.2f}")
+                (q_wall, q_cpu), (n_wall, n_cpu) = best["qormake"], best["ninja"]
+                print(f"{label:<8} {jobs:>4} {q_wall:>10.2f} {n_wall:>10.2f} {q_wall / n_wall:>7.2f}"
+                      f" {q_cpu:>12.2f} {n_cpu:>10.2f} {q_cpu / n_cpu:>7.2f}")
         directory = os.path.join(root, "startup")
         os.makedirs(directory)
         mean = startup_times(program, directory, args.startup_runs)
