@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Build qormake with the default preset and run it in examples/hello.
-# Arguments go to qormake; without any it prints its version (-v) for now.
+# Build qormake with the default preset, build examples/hello with it and run
+# the program it made.  Arguments go to qormake instead (e.g. `clean`).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 cmake --preset default
 cmake --build --preset default
-if [ "$#" -eq 0 ]; then
-  set -- -v
-fi
 cd examples/hello
-exec ../../build/default/qormake "$@"
+if [ "$#" -ne 0 ]; then
+  exec ../../build/default/qormake "$@"
+fi
+../../build/default/qormake
+./hello

@@ -13,6 +13,7 @@
 #include "read/include_dirs.h"
 #include "read/makefile_search.h"
 #include "run/exit.h"
+#include "run/interrupt.h"
 #include "run/output.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -25,13 +26,13 @@ namespace {
 // Steps 1 to 9: the process, the tables, the working directory.
 void start_up(char** argv) {
   platform::install_crash_handler(argv[0], &run::debug_mask, run::debug_verbose);
-  exec::unixy = false;
-  exec::shell_not_found = true;
+  exec::reset_shell_choice();
   run::init_output(&run::driver_output);
   core::build_char_class_map();
   core::install_new_handler();
   register_exit_steps();
-  platform::install_interrupt_handlers(exec::fatal_signal_handler);
+  run::set_interrupt_cleanup(exec::fatal_signal_handler);
+  platform::install_interrupt_handlers(exec::last_resort_cleanup);
   run::init_output(nullptr);
   run::self_name = program_name_from_argv0(argv[0]);
   create_tables();

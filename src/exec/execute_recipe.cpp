@@ -1,11 +1,49 @@
-
-#include "run/messages.h"
-// Running recipes; the recipe work fills it in.
+// Handing a file's recipe to the job machinery.  A recipe of nothing but
+// blanks and the flag characters "@" and "-" has no command: the file is
+// finished at once, without a job ("+" still counts as a command).
 #include "exec/execute_recipe.h"
 
+#include "exec/automatic_vars.h"
+#include "exec/jobs.h"
+#include "exec/recipe.h"
+#include "graph/file_table.h"
+#include "run/messages.h"
+#include "update/update_walk.h"
+#include "vars/variables.h"
 
 namespace exec {
 
-void execute_recipe(graph::file_node*) { run::msg_fatal(nullptr, 0, "running recipes is not yet supported"); }
+namespace {
+
+bool has_command(const recipe* commands) {
+  if (commands->text == nullptr) return false;
+  for (const char* c = commands->text; *c != '\0'; ++c) {
+    switch (*c) {
+      case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': case '-': case '@':
+        continue;
+      default:
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void execute_recipe(graph::file_node* file) {
+  if (!has_command(file->recipe)) {
+    file->command_state = graph::state_running;
+    file->remake_status = graph::status_success;
+    update::finish_update(file);
+    return;
+  }
+  vars::init_file_scope(file, false);
+  set_automatic_variables(file);
+  if (file->is_loaded) {
+    // Loading objects is not built yet, so no file can carry the mark.
+    run::msg_fatal(nullptr, 0, "rebuilding a loaded object is not yet supported");
+  }
+  create_job(file);
+}
 
 }  // namespace exec

@@ -1,18 +1,43 @@
-// The interrupt handler.  For now it only removes the standard-input makefile
-// copy; the recipe work fills in deleting half-made targets, reaping children
-// and removing intermediate files.
+// The interrupt clean-up.  It runs from a safe point on the main path (see
+// run/interrupt.h), so it may use the heap, stdio and the job chain freely:
+// the signal handler itself only recorded the signal.
 #include "exec/fatal_signal.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "exec/delete_targets.h"
+#include "exec/jobs.h"
+#include "exec/jobserver.h"
+#include "graph/intermediate_files.h"
+#include "platform/child_process.h"
 #include "platform/process.h"
 #include "run/run_state.h"
 
 namespace exec {
 
-void fatal_signal_handler(int) {
-  // Only async-signal-safe calls here: unlink and _exit.
+void fatal_signal_handler(int signal_number) {
+  interrupt_in_progress = true;
+  if (signal_number == platform::termination_signal()) {
+    for (job_child* job = running_jobs; job != nullptr; job = job->next) {
+      if (job->process != nullptr) platform::kill_process(job->process, signal_number);
+    }
+  }
+  for (job_child* job = running_jobs; job != nullptr; job = job->next) delete_job_targets(job);
+  // Children got the interrupt too (or SIGTERM above); wait for each without
+  // the "Waiting for unfinished jobs" line.
+  while (busy_slots > 0) reap_jobs(true, false);
+  graph::remove_intermediate_files(true);
+  if (run::stdin_makefile_copy != nullptr) platform::remove_file(run::stdin_makefile_copy);
+  jobserver_cleanup(130);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(130);
+}
+
+void last_resort_cleanup() {
   const char* copy = run::stdin_makefile_copy;
   if (copy != nullptr) platform::remove_file(copy);
-  platform::exit_immediately(130);
 }
 
 }  // namespace exec

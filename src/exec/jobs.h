@@ -1,12 +1,62 @@
-// Job slots and the children of running jobs.
+// Jobs: the running of one file's recipe, command after command, in a job
+// slot; the chains of running and deferred jobs, and reaping their children.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/child_process.h"
+#include "run/output.h"
+
+namespace graph { struct file_node; }
 
 namespace exec {
 
-extern unsigned busy_slots;  // jobs whose current command is running
+struct job_child {
+  job_child* next = nullptr;
+  graph::file_node* target_file = nullptr;
+  char** env_block = nullptr;       // built when the first process starts; owned
+  char** expanded_lines = nullptr;  // line_count expanded command lines; owned
+  char* pending_text = nullptr;     // what is still to run of the current line
+  uint32_t next_line = 0;
+  run::output_sink out_record;
+  platform::process_record* process = nullptr;
+  bool ignore_failure = false;
+  bool targets_deleted = false;
+  bool quiet_failure = false;
+};
 
+extern unsigned busy_slots;          // jobs on running_jobs
+extern unsigned tokens_held;         // job tokens held, the free first one included
+extern job_child* running_jobs;      // newest first
+extern job_child* deferred_jobs;     // held back by the load or process limit, newest first
+extern bool interrupt_in_progress;   // set once the interrupt clean-up has begun
+
+// Makes a job for `file` and starts its first command (or defers it).
+void create_job(graph::file_node* file);
 // Collects finished children, waiting for one when `block`; `because_of_error`
-// marks a wait caused by a failure.
+// marks a wait caused by a failure (it prints the "Waiting" line once and
+// keeps a failure from ending the run).
 void reap_jobs(bool block, bool because_of_error);
+// Retries the deferred jobs until one is deferred again.
+void start_deferred_jobs();
+// 1 when the job was started or finished, 0 when it was deferred again.
+int try_start_job(job_child* job);
+// Starts the job's current command, or finishes the job.
+void run_next_command(job_child* job);
+// 1 when pending_text now points at a non-empty command, else 0.
+int advance_to_next_command(job_child* job);
+// Releases the job and one token.
+void free_job(job_child* job);
+// The failure messages of a job's command.
+void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored);
+// True when no further job may start now (process table full or load limit).
+bool load_limit_reached();
+// Counts one started process for the load estimate.
+void count_started_process();
+
+// Whether the process layer takes no further child now.
+inline bool process_table_full() { return platform::registered_process_count() >= platform::process_table_limit; }
+// The process number of the job's current child, for debug lines (-1: none).
+inline long job_pid(const job_child* job) { return job->process != nullptr ? job->process->pid : -1; }
 
 }  // namespace exec

@@ -9,6 +9,10 @@
 
 namespace exec {
 
+// Flags of one command line (bits of a line_modes byte); the file's
+// recipe_flags use the same bits.
+enum : uint8_t { line_recursive = 1, line_silent = 2, line_ignore_errors = 4 };
+
 struct recipe {
   run::source_loc location;        // where the recipe began; no file for built-in rules
   char* text = nullptr;               // every recipe line followed by a newline
@@ -18,5 +22,14 @@ struct recipe {
   char prefix_char = '\t';            // recipe prefix in force when it was read
   bool has_recursive_line = false;
 };
+
+}  // namespace exec
+
+namespace exec {
+
+// Fills cmd_lines, line_modes, line_count and has_recursive_line from the
+// text; nothing when `split` is null or already split.  More than 65535
+// lines is fatal.
+void split_recipe(recipe* split);
 
 }  // namespace exec

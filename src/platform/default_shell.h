@@ -5,5 +5,12 @@ namespace platform {
 
 // The system's default shell as the makefile's SHELL starts out.
 const char* default_shell_name();
+// Whether a shell named "cmd" or "cmd.exe" is the system's command
+// interpreter (run through batch files) rather than a Unix-style shell.
+bool has_command_interpreter();
+// The separator of the directories in a PATH value.
+char path_list_separator();
+// True when `path` names a file this process may execute.
+bool is_executable_file(const char* path);
 
 }  // namespace platform

@@ -20,5 +20,7 @@ std::string absolute_path(const char* path);
 bool program_name_has_path(const char* program);
 // True when something exists under `path`.
 bool path_exists(const char* path);
+// True when `path` names a regular file (symbolic links followed).
+bool is_regular_file(const char* path);
 
 }  // namespace platform

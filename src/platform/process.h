@@ -1,7 +1,13 @@
 // This process: its id, pausing, immediate exit, the signals that end it.
 #pragma once
 
+#include <csignal>
+
 namespace platform {
+
+// The number of an interrupt signal (SIGINT, SIGTERM) received and not yet
+// dealt with; 0 when none.  Written only by the handler.
+extern volatile std::sig_atomic_t interrupt_signal;
 
 // The process id.
 long current_process_id();
@@ -11,8 +17,12 @@ void sleep_milliseconds(unsigned milliseconds);
 [[noreturn]] void exit_immediately(int status);
 // Deletes `path`; 0 on success, else -1 with errno set (async-signal-safe).
 int remove_file(const char* path);
-// Installs `handler` for SIGINT, then SIGTERM; a signal that was being
-// ignored stays ignored.
-void install_interrupt_handlers(void (*handler)(int));
+// Installs the handler of SIGINT, then SIGTERM (a signal that was being
+// ignored stays ignored): it records the signal in interrupt_signal and wakes
+// a blocking child wait, nothing more.  A second interrupt calls `last_resort`
+// (which must be async-signal-safe) and ends the process at once with 130.
+void install_interrupt_handlers(void (*last_resort)());
+// Gives `signal_number` its default disposition back.
+void default_signal_disposition(int signal_number);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "core/alloc.h"
 #include "read/line_text.h"
+#include "run/interrupt.h"
 #include "run/messages.h"
 
 namespace reader {
@@ -147,6 +148,7 @@ void release_line_source(line_source* source) {
 }
 
 long read_logical_line(line_source* source) {
+  run::safe_point();
   return source->file ? read_file_line(source) : read_text_line(source);
 }
 

@@ -17,45 +17,11 @@ using graph::file_node;
 
 namespace {
 
-enum : unsigned { line_recursive = 1 };
-
-// The recipe's line starts: each line's leading blanks and "@-+" prefixes.
-// Whether any line could be a recursive one ("+" prefix, or $(MAKE) or
-// ${MAKE} anywhere) is decided on the text while recipes are not split yet.
-bool may_have_recursive_line(const exec::recipe* recipe) {
-  if (recipe->cmd_lines != nullptr) return recipe->has_recursive_line;
-  const char* text = recipe->text != nullptr ? recipe->text : "";
-  if (std::strstr(text, "$(MAKE)") != nullptr || std::strstr(text, "${MAKE}") != nullptr) return true;
-  bool line_start = true;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      line_start = true;
-    } else if (line_start && *c == '+') {
-      return true;
-    } else if (*c != ' ' && *c != '\t' && *c != '@' && *c != '-') {
-      line_start = false;
-    }
-  }
-  return false;
-}
-
-// Under -q a recipe whose first command is plain text (nothing to expand, no
-// recursive line, no continuation) can only answer "needs remaking".
-bool plainly_needs_running(const file_node* file) {
-  const exec::recipe* recipe = file->recipe;
-  if (file->recipe_flags != 0 || recipe->cmd_lines != nullptr || recipe->text == nullptr) return false;
-  if (std::strpbrk(recipe->text, "$\\") != nullptr || may_have_recursive_line(recipe)) return false;
-  for (const char* c = recipe->text; *c != '\0'; ++c) {
-    if (*c != ' ' && *c != '\t' && *c != '@' && *c != '-' && *c != '\n') return true;
-  }
-  return false;
-}
-
 // Lines up to and including the last line that is not recursive.
 unsigned lines_before_recursive_tail(const exec::recipe* recipe) {
   if (recipe->cmd_lines != nullptr) {
     unsigned count = recipe->line_count;
-    while (count > 0 && (recipe->line_modes[count - 1] & line_recursive) != 0) --count;
+    while (count > 0 && (recipe->line_modes[count - 1] & exec::line_recursive) != 0) --count;
     return count;
   }
   return recipe->text != nullptr && recipe->text[0] != '\0' ? 1 : 0;
@@ -78,20 +44,13 @@ void start_remake(file_node* file) {
     finish_update(file);
     return;
   }
-  if (run::opt_question && plainly_needs_running(file)) {
-    file->remake_status = graph::status_question;
-    finish_update(file);
+  exec::split_recipe(file->recipe);
+  if (!run::opt_touch || file->recipe->has_recursive_line) {
+    exec::execute_recipe(file);
     return;
   }
-  if (run::opt_touch) {
-    if (may_have_recursive_line(file->recipe)) {
-      run::msg_fatal(nullptr, 0, "touching a target with recursive recipe lines is not yet supported");
-    }
-    file->remake_status = graph::status_success;
-    finish_update(file);
-    return;
-  }
-  exec::execute_recipe(file);
+  file->remake_status = graph::status_success;
+  finish_update(file);
 }
 
 void finish_update(file_node* file) {

@@ -84,7 +84,7 @@ int update_goals(prereq* goals) {
   pass_mark = 1;
 
   while (todo != nullptr) {
-    // Jobs held back by the load limit would start here; none are held yet.
+    exec::start_deferred_jobs();
     exec::reap_jobs(true, false);
     prereq* previous = nullptr;
     prereq* goal = todo;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/interrupt.h"
 #include "run/messages.h"
 #include "vars/expand_frame.h"
 #include "vars/function_call.h"
@@ -74,6 +75,7 @@ char* append_named_value(char* output, const char* name, size_t length) {
 }  // namespace
 
 char* expand_reference(char* output, scan_frame* frame, size_t* at, bool* stop) {
+  run::safe_point();
   size_t opener = *at;
   const char* scan = frame->text + opener;
   if (handle_function_call(&output, &scan)) {

@@ -1,5 +1,6 @@
-// The shell function.  The command runs as "$(SHELL) $(.SHELLFLAGS) command"
-// with its standard output on a pipe, its standard error on ours (or on the
+// The shell function.  The command is built like a recipe line (run directly
+// when it needs no shell, else as "$(SHELL) $(.SHELLFLAGS) command") with its
+// standard output on a pipe, its standard error on ours (or on the
 // collecting sink's), and the environment a recipe would get.
 #include "vars/func_shell.h"
 
@@ -10,10 +11,11 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
-#include "platform/default_shell.h"
+#include "exec/command_line.h"
 #include "platform/environment.h"
 #include "platform/pipe_process.h"
 #include "platform/temp_file.h"
+#include "run/interrupt.h"
 #include "run/messages.h"
 #include "run/output.h"
 #include "run/settings.h"
@@ -27,17 +29,6 @@ namespace {
 // Set while the environment for a command is built: exported variables are
 // expanded then, and one of them may run a command of its own.
 bool building_environment = false;
-
-// The expansion of `text` with undefined-variable warnings off.
-std::string quiet_expansion(const char* text) {
-  int saved = run::opt_warn_undefined;
-  run::opt_warn_undefined = 0;
-  char* value = expand_alloc(text, nullptr);
-  run::opt_warn_undefined = saved;
-  std::string copy(value);
-  std::free(value);
-  return copy;
-}
 
 // "Makefile:3: " for messages about the command, or empty.
 std::string location_prefix() {
@@ -57,6 +48,7 @@ char* read_all(int fd, size_t* length) {
       text = static_cast<char*>(core::realloc_or_die(text, capacity));
     }
     long count = platform::read_some(fd, text + used, capacity - used - 1);
+    run::safe_point();
     if (count <= 0) break;
     used += static_cast<size_t>(count);
   }
@@ -64,18 +56,15 @@ char* read_all(int fd, size_t* length) {
   return text;
 }
 
-// Starts the command; false (after reporting) when no pipe or process could be had.
-bool start_command(const char* command, platform::pipe_child* child) {
-  std::string shell = quiet_expansion("$(SHELL)");
-  if (shell.empty()) shell = platform::default_shell_name();
-  // Without a .SHELLFLAGS variable at all the shell still needs -c.
-  std::string flags = lookup_var(".SHELLFLAGS", 11) ? quiet_expansion("$(.SHELLFLAGS)") : "-c";
-  char* argv[4];
-  int count = 0;
-  argv[count++] = shell.data();
-  if (!flags.empty()) argv[count++] = flags.data();
-  argv[count++] = const_cast<char*>(command);
-  argv[count] = nullptr;
+// Starts the command; false when there is nothing to run or (after
+// reporting) when no pipe or process could be had.
+bool start_command(char* command, platform::pipe_child* child) {
+  // -n prints recipes instead of running them; the shell function still runs.
+  int saved_just_print = run::opt_just_print;
+  run::opt_just_print = 0;
+  char** argv = exec::make_command_vector(command, nullptr, nullptr, 0);
+  run::opt_just_print = saved_just_print;
+  if (argv == nullptr) return false;
 
   run::begin_output();
   const run::output_sink* sink = run::current_output;
@@ -96,6 +85,7 @@ bool start_command(const char* command, platform::pipe_child* child) {
   std::fflush(stderr);
   bool started = platform::start_pipe_child(argv, environment, error_fd, child);
   if (!nested) free_child_env(environment);
+  exec::free_command_vector(argv);
   if (!started) run::msg_perror(location_prefix().c_str(), "pipe");
   return started;
 }
@@ -118,10 +108,11 @@ size_t fold_newlines(char* text, size_t length, bool trim) {
 }
 
 char* run_shell_command(const char* command, bool trim) {
-  const char* first = command;
-  while (core::is_space(*first)) ++first;
   platform::pipe_child child;
-  if (*first == '\0' || !start_command(command, &child)) return core::strdup_or_die("");
+  char* editable = core::strdup_or_die(command);
+  bool started = start_command(editable, &child);
+  std::free(editable);
+  if (!started) return core::strdup_or_die("");
 
   size_t length;
   char* text = read_all(child.read_fd, &length);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "exec/shell_choice.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/func_shell.h"
@@ -28,6 +29,25 @@ char* join_values(const char* old_value, const char* text) {
 // append, the whole chain otherwise.
 var_record* append_base(const char* name, size_t length, bool target_scope) {
   return target_scope ? lookup_var_in_set(name, length, current_scope->set) : lookup_var(name, length);
+}
+
+// A makefile or command-line SHELL is first located (along PATH for a bare
+// name); a value that names no shell leaves the SHELL in force unchanged.
+// Null when the assignment is to go ahead as an ordinary one.
+var_record* assign_shell(const run::source_loc* loc, const char* text, var_origin origin, bool recursive,
+                         var_set* set) {
+  if (exec::find_and_set_shell(text)) {
+    exec::shell_not_found = false;
+    return define_var("SHELL", 5, exec::default_shell.c_str(), origin, recursive, set, loc);
+  }
+  char* expanded = expand_alloc(text, nullptr);
+  bool found = exec::find_and_set_shell(expanded);
+  std::free(expanded);
+  if (found) {
+    exec::shell_not_found = false;
+    return define_var("SHELL", 5, text, origin, recursive, set, loc);
+  }
+  return lookup_var("SHELL", 5);
 }
 
 }  // namespace
@@ -84,7 +104,12 @@ var_record* assign_var(const run::source_loc* loc, const char* name, const char*
       std::abort();
   }
   var_set* set = target_scope ? current_scope->set : &global_set;
-  var_record* var = define_var(name, length, text, origin, recursive, set, loc);
+  var_record* var = nullptr;
+  if ((origin == origin_file || origin == origin_command_line || origin == origin_override) && length == 5 &&
+      std::memcmp(name, "SHELL", 5) == 0) {
+    var = assign_shell(loc, text, origin, recursive, set);
+  }
+  if (var == nullptr) var = define_var(name, length, text, origin, recursive, set, loc);
   std::free(owned);
   var->append = append;
   if (var->has_side_effect) apply_recipe_prefix(var);

@@ -55,4 +55,13 @@ bool path_exists(const char* path) {
   return rc == 0;
 }
 
+bool is_regular_file(const char* path) {
+  struct stat status;
+  int rc;
+  do {
+    rc = stat(path, &status);
+  } while (rc == -1 && errno == EINTR);
+  return rc == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace platform

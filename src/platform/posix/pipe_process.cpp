@@ -1,48 +1,25 @@
-// Pipe children on POSIX: posix_spawn with the pipe's write end on descriptor
-// 1.  Every descriptor the program opens is close-on-exec, so the child gets
-// 0-2 and nothing else; the wait names our own child, never any child.
+// Pipe children on POSIX: spawn_program with the pipe's write end on
+// descriptor 1.  Every descriptor the program opens is close-on-exec, so the
+// child gets 0-2 and nothing else; the wait names our own child, never any.
 #include "platform/pipe_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/posix/spawn.h"
+
 namespace platform {
-
-namespace {
-
-// The child starts with no signal blocked, whatever the program blocks
-// around its own bookkeeping.
-bool spawn(char* const* argv, char* const* envp, int out_fd, int error_fd, pid_t* pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  if (error_fd >= 0 && error_fd != 2) posix_spawn_file_actions_adddup2(&actions, error_fd, 2);
-  int rc = posix_spawnp(pid, argv[0], &actions, &attributes, argv, envp);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) errno = rc;
-  return rc == 0;
-}
-
-}  // namespace
 
 bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_child* child) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid;
-  bool started = spawn(argv, envp, fds[1], error_fd, &pid);
-  int saved_errno = errno;
+  int rc = spawn_program(argv, envp, fds[1], error_fd, &pid);
+  bool started = rc == 0;
+  int saved_errno = rc;
   close(fds[1]);
   if (!started) {
     close(fds[0]);

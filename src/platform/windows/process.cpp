@@ -9,6 +9,23 @@
 
 namespace platform {
 
+volatile std::sig_atomic_t interrupt_signal = 0;
+
+namespace {
+
+void (*interrupt_last_resort)() = nullptr;
+
+void on_interrupt(int signal_number) {
+  if (interrupt_signal != 0) {
+    if (interrupt_last_resort != nullptr) interrupt_last_resort();
+    _exit(130);
+  }
+  interrupt_signal = signal_number;
+  std::signal(signal_number, on_interrupt);
+}
+
+}  // namespace
+
 long current_process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
 void sleep_milliseconds(unsigned milliseconds) { Sleep(milliseconds); }
@@ -17,11 +34,14 @@ void exit_immediately(int status) { _exit(status); }
 
 int remove_file(const char* path) { return _unlink(path); }
 
-void install_interrupt_handlers(void (*handler)(int)) {
+void install_interrupt_handlers(void (*last_resort)()) {
+  interrupt_last_resort = last_resort;
   static const int interrupt_signals[] = {SIGINT, SIGTERM};
   for (int signal_number : interrupt_signals) {
-    if (std::signal(signal_number, handler) == SIG_IGN) std::signal(signal_number, SIG_IGN);
+    if (std::signal(signal_number, on_interrupt) == SIG_IGN) std::signal(signal_number, SIG_IGN);
   }
 }
+
+void default_signal_disposition(int signal_number) { std::signal(signal_number, SIG_DFL); }
 
 }  // namespace platform

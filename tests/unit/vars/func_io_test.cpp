@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../run/output_capture.h"
+#include "exec/shell_choice.h"
 #include "expand_fixture.h"
 #include "run/messages.h"
 #include "vars/func_shell.h"
@@ -39,6 +40,10 @@ class FuncIoTest : public ExpandFixture {
     const char* path = std::getenv("PATH");
     vars::define_var("PATH", 4, path ? path : "/usr/bin:/bin", vars::origin_environment, true, nullptr,
                      nullptr);
+    // Commands are built as recipe lines are: the default shell must be known.
+    vars::define_var("SHELL", 5, "/bin/sh", vars::origin_default, false, nullptr, nullptr);
+    exec::reset_shell_choice();
+    exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   }
   void TearDown() override {
     std::string command = "rm -rf '" + dir_ + "'";

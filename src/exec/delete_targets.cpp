@@ -1,0 +1,48 @@
+// Deleting half-made targets.  A file whose time on disk is still the one the
+// update walk recorded was not touched by the failed command, so it is kept:
+// it may be a good file from an earlier run.
+#include "exec/delete_targets.h"
+
+#include <cerrno>
+
+#include "exec/jobs.h"
+#include "graph/file_table.h"
+#include "platform/file_time.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "run/messages.h"
+#include "update/lookup_mtime.h"
+#include "update/member_name.h"
+
+namespace exec {
+
+void delete_target_file(graph::file_node* file, const char* on_behalf_of) {
+  if (file->is_precious || file->is_phony) return;
+  if (update::is_member_name(file->name)) {
+    // Archive members are never deleted; telling whether the member changed
+    // needs the archive reader, which comes with archive support.
+    return;
+  }
+  if (!platform::is_regular_file(file->name)) return;
+  if (update::path_mtime(file->name) == file->known_mtime) return;
+  if (on_behalf_of != nullptr) {
+    run::msg_error(nullptr, 0, "*** [%s] Deleting file '%s'", on_behalf_of, file->name);
+  } else {
+    run::msg_error(nullptr, 0, "*** Deleting file '%s'", file->name);
+  }
+  if (platform::remove_file(file->name) != 0 && !platform::is_absent_error(errno)) {
+    run::msg_perror("unlink: ", file->name);
+  }
+}
+
+void delete_job_targets(job_child* job) {
+  if (job->targets_deleted) return;
+  graph::file_node* file = job->target_file;
+  delete_target_file(file, nullptr);
+  for (graph::prereq* also = file->also_makes; also != nullptr; also = also->next) {
+    delete_target_file(also->file, file->name);
+  }
+  job->targets_deleted = true;
+}
+
+}  // namespace exec

@@ -1,0 +1,169 @@
+// Reaping: a child that ended moves its job to the next command, or ends
+// the job with its outcome; failures are reported here.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "exec/delete_targets.h"
+#include "exec/jobs.h"
+#include "exec/recipe.h"
+#include "graph/file_table.h"
+#include "platform/child_process.h"
+#include "platform/error_text.h"
+#include "run/exit.h"
+#include "run/interrupt.h"
+#include "run/messages.h"
+#include "run/output.h"
+#include "run/settings.h"
+#include "update/update_walk.h"
+
+namespace exec {
+
+namespace {
+
+bool waiting_message_printed = false;
+int on_error_delete = -1;  // not yet known
+
+bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+
+job_child* job_of(const platform::process_record* process) {
+  for (job_child* job = running_jobs; job != nullptr; job = job->next) {
+    if (job->process == process) return job;
+  }
+  return nullptr;
+}
+
+void unlink_running(job_child* job) {
+  for (job_child** link = &running_jobs; *link != nullptr; link = &(*link)->next) {
+    if (*link == job) {
+      *link = job->next;
+      return;
+    }
+  }
+}
+
+bool delete_on_error() {
+  if (on_error_delete < 0) {
+    graph::file_node* special = graph::file_find(".DELETE_ON_ERROR");
+    on_error_delete = special != nullptr && special->declared_target ? 1 : 0;
+  }
+  return on_error_delete == 1;
+}
+
+// Steps 9 to 11 for the job whose child ended; true when the job is over.
+bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed) {
+  graph::file_node* file = job->target_file;
+  if (*failed && !job->ignore_failure && !run::opt_ignore_errors) {
+    if (!job->quiet_failure) report_job_failure(job, exit_code, signal_number, false);
+    file->remake_status = graph::status_failed;
+    if (signal_number != 0 || delete_on_error()) delete_job_targets(job);
+    return true;
+  }
+  if (*failed) {
+    report_job_failure(job, exit_code, signal_number, true);
+    *failed = false;
+  }
+  if (job->pending_text == nullptr || *job->pending_text == '\0') {
+    if (advance_to_next_command(job) == 0) {
+      file->remake_status = graph::status_success;
+      return true;
+    }
+  }
+  if (interrupt_in_progress) {
+    file->remake_status = graph::status_failed;
+  } else {
+    if (run::sync_mode == run::sync_line) run::flush_collected_output(&job->out_record);
+    run_next_command(job);
+    if (file->command_state == graph::state_running) return false;
+  }
+  if (file->remake_status != graph::status_success) delete_job_targets(job);
+  return true;
+}
+
+// Step 12: the job leaves the chain; `pid` was its last child's.
+void end_job(job_child* job, long pid) {
+  run::flush_collected_output(&job->out_record);
+  if (!interrupt_in_progress) update::finish_update(job->target_file);
+  if (debug_jobs()) {
+    std::printf("Removing child %p PID %ld%s from chain.\n", static_cast<void*>(job), pid, "");
+    std::fflush(stdout);
+  }
+  if (busy_slots > 0) --busy_slots;
+  unlink_running(job);
+  free_job(job);
+}
+
+}  // namespace
+
+void reap_jobs(bool block, bool because_of_error) {
+  for (;;) {
+    if (!interrupt_in_progress) run::safe_point();
+    if (running_jobs == nullptr) return;
+    if (because_of_error && block && !waiting_message_printed) {
+      std::fflush(stdout);
+      run::msg_error(nullptr, 0, "*** Waiting for unfinished jobs....");
+      waiting_message_printed = true;
+    }
+    if (debug_jobs()) {
+      for (job_child* job = running_jobs; job != nullptr; job = job->next) {
+        std::printf("Live child %p (%s) PID %ld %s\n", static_cast<void*>(job), job->target_file->name,
+                    job_pid(job), "");
+      }
+      std::fflush(stdout);
+    }
+    platform::process_record* process = platform::wait_any_process(block, !interrupt_in_progress);
+    if (process == nullptr) {
+      if (!interrupt_in_progress) run::safe_point();
+      return;
+    }
+    int exit_code = process->exit_value;
+    int signal_number = process->end_signal;
+    if (process->error_kind != 0) {
+      std::fprintf(stderr, "make (e=%d): %s\n", exit_code, platform::errno_text(exit_code));
+      std::fflush(stderr);
+    }
+    long pid = process->pid;
+    job_child* job = job_of(process);
+    platform::release_process(process);
+    if (job == nullptr) continue;
+    job->process = nullptr;
+    bool failed = signal_number != 0 || exit_code != 0;
+    if (debug_jobs()) {
+      std::printf(failed ? "Reaping losing child %p PID %ld %s\n" : "Reaping winning child %p PID %ld %s\n",
+                  static_cast<void*>(job), pid, "");
+      std::fflush(stdout);
+    }
+    bool quiet = job->quiet_failure;
+    if (!settle_job(job, exit_code, signal_number, &failed)) {
+      continue;
+    }
+    end_job(job, pid);
+    if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
+      // A failure caused by an interrupt that is still pending ends as an interrupt.
+      run::safe_point();
+      run::finish_and_exit(2);
+    }
+    block = false;
+  }
+}
+
+void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored) {
+  if (ignored && run::opt_silent) return;
+  const graph::file_node* file = job->target_file;
+  const recipe* commands = file->recipe;
+  run::current_output = job->out_record.collect ? &job->out_record : nullptr;
+  std::string location = commands->location.file == nullptr
+                             ? std::string("<builtin>")
+                             : std::string(commands->location.file) + ":" + std::to_string(commands->location.line);
+  run::msg_info(false, 0, "%s: recipe for target '%s' failed", location.c_str(), file->name);
+  const char* prefix = ignored ? "" : "*** ";
+  const char* suffix = ignored ? " (ignored)" : "";
+  if (signal_number == 0) {
+    run::msg_error(nullptr, 0, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
+  } else {
+    run::msg_error(nullptr, 0, "%s[%s] %s%s%s", prefix, file->name, run::signal_name(signal_number), "", suffix);
+  }
+  run::current_output = nullptr;
+}
+
+}  // namespace exec

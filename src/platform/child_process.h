@@ -1,0 +1,40 @@
+// The children that run recipe commands: starting them, the table of our own
+// started children, waiting for any of them, and ending them.
+#pragma once
+
+namespace platform {
+
+// One started child, or one start that failed (reported when it is waited for).
+struct process_record {
+  long pid = -1;         // the system's process number; -1 for a failed start
+  int exit_value = 0;    // exit code once collected; for a failed start, its error number
+  int end_signal = 0;    // the signal that ended the child, else 0
+  int sys_error = 0;     // system error of the last failure on this record
+  int error_kind = 0;    // 0 none; error_start_failed when the start failed
+  bool collected = false;
+};
+
+enum : int { error_start_failed = 104 };
+// The most children registered at once; further starts are refused.
+enum : unsigned { process_table_limit = 64 };
+
+// Starts `argv` (argv[0] searched along the PATH of this process when it has
+// no slash) with the environment `envp`; standard output and error go to
+// `out_fd` and `err_fd` (-1: ours).  A program the system cannot start gives
+// a registered record whose failure shows when it is waited for.  Null when
+// the table is full.
+process_record* start_process(char* const* argv, char* const* envp, int out_fd, int err_fd);
+// The next ended (or failed-start) registered record, which leaves the table;
+// null when nothing ended and `block` is off, when nothing is registered, or,
+// with `stop_on_interrupt`, when an interrupt is pending.
+process_record* wait_any_process(bool block, bool stop_on_interrupt);
+// Frees a record that a wait returned.
+void release_process(process_record* record);
+// Sends `signal_number` to the child; 0 on success, else -1.
+int kill_process(process_record* record, int signal_number);
+// How many records are registered.
+unsigned registered_process_count();
+// The number of SIGTERM on this system (the signal that asks a child to end).
+int termination_signal();
+
+}  // namespace platform
