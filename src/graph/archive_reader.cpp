@@ -110,7 +110,7 @@ int64_t scan_open_archive(int fd, member_visitor visitor, void* argument) {
       int64_t at = text_number(field + 1);
       // The table ends in a NUL of its own, so any offset inside it gives a
       // terminated name.
-      if (at < 0 || at >= static_cast<int64_t>(w.long_names.size())) return -2;
+      if (at < 0 || at >= static_cast<int64_t>(w.long_names.size()) - 1) return -2;
       member.name = w.long_names.data() + at;
       member.truncated = false;
     } else if (!is_table && std::strncmp(field, "#1/", 3) == 0) {
