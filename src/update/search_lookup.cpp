@@ -34,6 +34,18 @@ search_outcome search_paths_lookup(file_node** file, timestamp* time) {
   return search_outcome::found;
 }
 
+bool library_in_search_paths(const char* candidate, library_match* best) {
+  library_match found;
+  found.path = reader::find_in_search_paths(candidate, &found.time, &found.entry, &found.dir);
+  if (found.path == nullptr) return false;
+  if (best->path != nullptr &&
+      (found.entry > best->entry || (found.entry == best->entry && found.dir >= best->dir))) {
+    return false;
+  }
+  *best = found;
+  return true;
+}
+
 bool member_lookup(file_node** file, bool search, timestamp* time) {
   std::string archive, member;
   graph::split_member_name((*file)->name, &archive, &member);

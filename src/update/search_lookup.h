@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graph/file_table.h"
+#include "graph/timestamp.h"
 
 namespace update {
 
@@ -15,6 +16,19 @@ enum class search_outcome {
 // Looks for the absent *file along the search paths: the entry is keyed under
 // the path found (renamed to it in a GPATH directory), *file follows it.
 search_outcome search_paths_lookup(graph::file_node** file, graph::timestamp* time);
+// A library file found for -lNAME, with its rank: the search-path entry and
+// the directory within it (lower is better); the fixed library directories
+// rank after every search path.
+struct library_match {
+  const char* path = nullptr;  // interned; null while nothing was found
+  unsigned entry = 0;
+  unsigned dir = 0;
+  graph::timestamp time = graph::ts_unknown;
+};
+// Looks for one library candidate (e.g. libfoo.a) along the search paths and
+// makes it *best when nothing was found yet or it ranks better; true then.
+bool library_in_search_paths(const char* candidate, library_match* best);
+
 // The time of the member ARCHIVE(MEMBER) *file from the archive's header;
 // false when the archive is absent (nothing is stored for the member then).
 bool member_lookup(graph::file_node** file, bool search, graph::timestamp* time);

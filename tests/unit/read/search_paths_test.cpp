@@ -4,6 +4,7 @@
 
 #include "../graph/implicit_fixture.h"
 #include "read/search_paths.h"
+#include "update/search_lookup.h"
 #include "vars/function_table.h"
 
 namespace reader {
@@ -129,6 +130,27 @@ TEST_F(SearchPathsTest, ManyDirectories) {
   read((line + "\n").c_str());
   build_search_paths();
   EXPECT_EQ("d999/last.c 0 999", find("last.c"));
+}
+
+TEST_F(SearchPathsTest, LibraryRanking) {
+  // libx.so lies in the second directory of the first vpath, libx.a in the
+  // first directory of VPATH: the vpath entry ranks better whatever the
+  // order in which the candidates are tried.
+  touch("v2/libx.so");
+  touch("gen/libx.a");
+  read("vpath lib% v1 v2\nVPATH = gen\n");
+  build_search_paths();
+  update::library_match best;
+  EXPECT_FALSE(update::library_in_search_paths("libnone.a", &best));
+  EXPECT_TRUE(update::library_in_search_paths("libx.a", &best));
+  EXPECT_STREQ("gen/libx.a", best.path);
+  EXPECT_EQ(1u, best.entry);
+  EXPECT_TRUE(update::library_in_search_paths("libx.so", &best));
+  EXPECT_STREQ("v2/libx.so", best.path);
+  EXPECT_EQ(0u, best.entry);
+  EXPECT_EQ(1u, best.dir);
+  EXPECT_FALSE(update::library_in_search_paths("libx.a", &best));
+  EXPECT_STREQ("v2/libx.so", best.path);
 }
 
 }  // namespace
