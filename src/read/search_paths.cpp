@@ -187,8 +187,12 @@ const char* search_one_path(const search_path* path, const char* name, graph::ti
         *time = t == graph::ts_very_old || t == graph::ts_max ? t : graph::ts_unknown;
       }
     } else {
-      std::string probe(candidate, 0, probe_length);
-      if (!graph::dir_has_file(probe.c_str(), file_part)) continue;
+      // Cut the candidate at the probe directory for the question, in place.
+      char kept = candidate[probe_length];
+      candidate[probe_length] = '\0';
+      bool listed = graph::dir_has_file(candidate.c_str(), file_part);
+      candidate[probe_length] = kept;
+      if (!listed) continue;
       int64_t seconds = 0;
       // A failure here means the listing was out of date.
       if (platform::file_mtime_seconds(candidate.c_str(), &seconds) != 0) continue;
