@@ -11,12 +11,12 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
+#include "graph/archive.h"
 #include "graph/dir_cache_paths.h"
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
 #include "run/messages.h"
-#include "update/member_name.h"
 
 namespace graph {
 
@@ -242,8 +242,7 @@ bool listing_has_file(dir_listing* listing, const char* name) {
 bool dir_has_file(const char* dir, const char* name) { return listing_has_file(find_dir(dir)->contents, name); }
 
 bool file_present(const char* path) {
-  if (update::is_member_name(path))
-    run::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", path);
+  if (is_member_name(path)) return member_date(path) != -1;
   split_path parts(path);
   return listing_has_file(find_dir(parts.dir())->contents, parts.file);
 }

@@ -45,8 +45,8 @@ dir_record* find_dir(const char* name);
 bool listing_has_file(dir_listing* listing, const char* name);
 // listing_has_file on the listing of the directory `dir`.
 bool dir_has_file(const char* dir, const char* name);
-// True when a file exists under `path`, as far as the cache knows (an
-// archive member "lib(m.o)" stops the run: members are not supported yet).
+// True when a file exists under `path`, as far as the cache knows; an
+// archive member "lib(m.o)" exists when its date can be read.
 bool file_present(const char* path);
 // Records that `path` does not exist; the mark survives later re-reads.
 void mark_impossible(const char* path);

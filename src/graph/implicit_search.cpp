@@ -10,16 +10,16 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search_parts.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
+#include "read/search_paths.h"
 #include "run/messages.h"
 #include "run/settings.h"
-#include "update/member_name.h"
-#include "vars/variables.h"
 
 namespace graph {
 
@@ -122,17 +122,6 @@ bool is_own_prereq(const file_node* file, const char* name) {
   return false;
 }
 
-// Directory search comes with the search-path work; until then a name that
-// only VPATH or GPATH could find stops the run rather than being missed.
-void refuse_directory_search(const char* name) {
-  for (const char* variable : {"VPATH", "GPATH"}) {
-    const vars::var_record* record = vars::lookup_var(variable, std::strlen(variable));
-    if (record == nullptr || record->value == nullptr) continue;
-    if (*core::skip_blanks(record->value) != '\0')
-      run::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", name);
-  }
-}
-
 enum class verdict { accepted, failed, ruled_out };
 
 // Examines one name of the rule being tried; accepted names go to `found`.
@@ -154,7 +143,11 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
     found->push_back(accepted);
     return verdict::accepted;
   }
-  refuse_directory_search(name);
+  if (const char* path = reader::find_in_search_paths(name, nullptr, nullptr, nullptr)) {
+    implicit_debug(subject.depth, "Found prerequisite '%s' as VPATH '%s'\n", name, path);
+    found->push_back(accepted);
+    return verdict::accepted;
+  }
   if (!intermediates_allowed) return verdict::failed;
   implicit_debug(subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
   file_node* temporary = new file_node();
@@ -234,7 +227,7 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   subject.length = std::strlen(subject.name);
   subject.depth = depth;
   subject.level = level;
-  if (!archive && !update::is_member_name(subject.name))
+  if (!archive && !is_member_name(subject.name))
     subject.dir_length = directory_part_length(subject.name, subject.length);
 
   std::vector<rule_candidate> candidates;
@@ -258,7 +251,7 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
 int apply_implicit_rule(file_node* file, unsigned depth) {
   implicit_debug(depth, "Looking for an implicit rule for '%s'.\n", file->name);
   if (search_pattern_rules(file, false, depth, 0) != 0) return 1;
-  if (!update::is_member_name(file->name)) return 0;
+  if (!is_member_name(file->name)) return 0;
   implicit_debug(depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
   return search_pattern_rules(file, true, depth, 0);
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/char_class.h"
 #include "core/free_list.h"
@@ -17,6 +18,7 @@
 #include "read/line_source.h"
 #include "read/makefile_search.h"
 #include "read/name_list.h"
+#include "read/search_paths.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "vars/expand.h"
@@ -119,6 +121,22 @@ void load_objects(eval_state* state, const char* rest, bool quiet) {
   core::free_list(list);
 }
 
+// vpath [PATTERN [DIRS...]]: the first word is the pattern, the rest the
+// directory list.
+void set_search_paths_from(const char* rest) {
+  std::string line = vars::expand_text(rest);
+  const char* cursor = line.c_str();
+  size_t length = 0;
+  const char* word = core::next_word(&cursor, &length);
+  if (word == nullptr) {
+    set_search_path(nullptr, nullptr);
+    return;
+  }
+  std::string pattern(word, length);
+  char* dirs = core::skip_blanks(line.data() + (cursor - line.c_str()));
+  set_search_path(pattern.data(), *dirs != '\0' ? dirs : nullptr);
+}
+
 }  // namespace
 
 bool eval_directive(eval_state* state, const char* word, size_t length, char* rest) {
@@ -142,7 +160,8 @@ bool eval_directive(eval_state* state, const char* word, size_t length, char* re
       include_makefiles(state, rest, found->quiet);
       break;
     case directive_vpath:
-      run::msg_fatal(&state->source->where, 0, "vpath directives are not yet supported");
+      set_search_paths_from(rest);
+      break;
     case directive_load:
       load_objects(state, rest, found->quiet);
       break;

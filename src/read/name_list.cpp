@@ -9,18 +9,18 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/glob.h"
 #include "core/string_cache.h"
 #include "core/text.h"
+#include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "platform/drive_letters.h"
 #include "read/line_text.h"
 #include "read/tilde.h"
-#include "run/messages.h"
-#include "vars/expand.h"
 
 namespace reader {
 
@@ -96,37 +96,37 @@ bool closer_ahead(const char* from, uint16_t stops) {
   }
 }
 
-// The archive-member form archive(member); the form archive((entry)) is refused.
-bool is_member_name(const char* name) {
-  const char* open = std::strchr(name, '(');
-  const size_t length = std::strlen(name);
-  if (open == nullptr || open == name || name[length - 1] != ')' || open + 1 >= name + length - 1) return false;
-  if (open[1] == '(' && length >= 2 && name[length - 2] == ')') {
-    run::msg_fatal(nullptr, length, "attempt to use unsupported feature: '%s'", name);
+// The members of `archive` that the wildcard `member` matches; without any,
+// the one name archive(member).
+void add_members(list_builder* list, const std::string& archive, const std::string& member) {
+  std::vector<const char*> names = graph::archive_glob(archive.c_str(), member.c_str());
+  for (const char* name : names) add_entry(list, name, std::strlen(name));
+  if (names.empty()) {
+    std::string whole = archive + '(' + member + ')';
+    add_entry(list, whole.data(), whole.size());
   }
-  return true;
 }
 
 // Tilde, archive member and wildcard expansion of one assembled name.
 void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
   char* home_name = name[0] == '~' ? expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
-  char* archive = nullptr;
-  if (!(list->flags & names_no_archive) && is_member_name(name)) {
-    archive = core::strndup_or_die(name, static_cast<size_t>(std::strchr(name, '(') - name));
-  }
+  std::string archive, member;
+  const bool is_member = !(list->flags & names_no_archive) && graph::is_member_name(name);
+  if (is_member) graph::split_member_name(name, &archive, &member);
   if (!(list->flags & names_existing_only) && std::strpbrk(name, "?*[") == nullptr) {
     add_entry(list, name, std::strlen(name));
-  } else if (core::glob(archive != nullptr ? archive : name, glob) == core::glob_success) {
-    // TODO: members are matched inside each archive once archives can be read.
-    if (archive != nullptr) {
-      run::msg_fatal(vars::reading_location, std::strlen(name), "archive members are not yet supported");
+  } else if (core::glob(is_member ? archive.c_str() : name, glob) == core::glob_success) {
+    for (size_t i = glob->paths.size(); i-- > 0;) {
+      if (is_member) {
+        add_members(list, glob->paths[i], member);
+      } else {
+        add_entry(list, glob->paths[i].data(), glob->paths[i].size());
+      }
     }
-    for (size_t i = glob->paths.size(); i-- > 0;) add_entry(list, glob->paths[i].data(), glob->paths[i].size());
   } else if (!(list->flags & names_existing_only)) {
     add_entry(list, name, std::strlen(name));
   }
-  std::free(archive);
   std::free(home_name);
 }
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "graph/archive.h"
 #include "platform/file_time.h"
 #include "run/messages.h"
 #include "run/run_state.h"
-#include "update/member_name.h"
-#include "vars/variables.h"
+#include "update/search_lookup.h"
 
 namespace update {
 
@@ -23,22 +23,10 @@ namespace {
 // The latest current time read for the future-time check.
 timestamp now_limit = 0;
 
-bool variable_is_set(const char* name) {
-  vars::var_record* record = vars::lookup_var(name, std::strlen(name));
-  if (record == nullptr || record->value == nullptr) return false;
-  for (const char* c = record->value; *c != '\0'; ++c) {
-    if (*c != ' ' && *c != '\t') return true;
-  }
-  return false;
-}
-
-// Directory and library search are not there yet: refuse rather than guess.
-void refuse_search(const file_node* file) {
+// Library search through .LIBPATTERNS is not there yet: refuse rather than guess.
+void refuse_library_search(const file_node* file) {
   if (std::strncmp(file->name, "-l", 2) == 0) {
     run::msg_fatal(nullptr, 0, "library search for '%s' is not yet supported", file->name);
-  }
-  if (variable_is_set("VPATH") || variable_is_set("GPATH")) {
-    run::msg_fatal(nullptr, 0, "directory search (VPATH, GPATH) for '%s' is not yet supported", file->name);
   }
 }
 
@@ -75,11 +63,17 @@ timestamp path_mtime(const char* path) {
 }
 
 timestamp lookup_mtime(file_node* file, bool search) {
-  if (is_member_name(file->name)) {
-    run::msg_fatal(nullptr, 0, "archive member '%s': archive members are not yet supported", file->name);
+  timestamp time = graph::ts_absent;
+  if (graph::is_member_name(file->name)) {
+    if (!member_lookup(&file, search, &time)) return graph::ts_absent;
+  } else {
+    time = path_mtime(file->name);
+    if (time == graph::ts_absent && search && !file->vpath_ignored) {
+      search_outcome outcome = search_paths_lookup(&file, &time);
+      if (outcome == search_outcome::settled) return time;
+      if (outcome == search_outcome::not_found) refuse_library_search(file);
+    }
   }
-  timestamp time = path_mtime(file->name);
-  if (time == graph::ts_absent && search && !file->vpath_ignored) refuse_search(file);
   check_future(file, time);
 
   for (file_node* entry = file->double_colon_head != nullptr ? file->double_colon_head : file; entry != nullptr;

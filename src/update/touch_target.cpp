@@ -3,19 +3,19 @@
 
 #include <string>
 
+#include "graph/archive.h"
 #include "graph/file_table.h"
 #include "platform/file_time.h"
 #include "run/messages.h"
 #include "run/settings.h"
-#include "update/member_name.h"
 
 namespace update {
 
 int touch_target(graph::file_node* file) {
   if (!run::opt_silent) run::msg_info(false, 0, "touch %s", file->name);
   if (run::opt_just_print) return graph::status_success;
-  if (is_member_name(file->name)) {
-    run::msg_fatal(nullptr, 0, "touching archive member '%s' is not yet supported", file->name);
+  if (graph::is_member_name(file->name)) {
+    return graph::touch_member(file->name) == 0 ? graph::status_success : graph::status_failed;
   }
   const char* failed_step = nullptr;
   if (platform::touch_file(file->name, &failed_step) != 0) {

@@ -13,6 +13,8 @@ namespace platform {
 
 bool is_dir_separator(char c) { return c == '/'; }
 
+char path_list_separator() { return ':'; }
+
 const char* default_lib_patterns() { return "lib%.so lib%.a"; }
 
 const char* default_temp_directory() { return "/tmp"; }

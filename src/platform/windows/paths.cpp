@@ -9,6 +9,8 @@ namespace platform {
 
 bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
 
+char path_list_separator() { return ';'; }
+
 const char* default_lib_patterns() { return "lib%.dll.a %.dll.a lib%.a %.lib lib%.dll %.dll"; }
 
 const char* default_temp_directory() { return "\\"; }
