@@ -11,7 +11,7 @@
 #include "core/string_cache.h"
 #include "graph/file_table.h"
 #include "run/run_state.h"
-#include "update/member_name.h"
+#include "graph/archive.h"
 #include "vars/variables.h"
 
 namespace exec {
@@ -31,7 +31,7 @@ const char* prereq_name(const prereq* p) { return p->name != nullptr ? p->name :
 
 // The member part of ARCHIVE(MEMBER), else the whole name.
 std::string_view listed_name(const char* name) {
-  if (!update::is_member_name(name)) return name;
+  if (!graph::is_member_name(name)) return name;
   const char* open = std::strchr(name, '(');
   return std::string_view(open + 1, std::strlen(open + 1) - 1);
 }
@@ -66,7 +66,7 @@ void define_auto(file_node* file, const char* name, std::string_view value) {
 void set_automatic_variables(file_node* file) {
   std::string_view at_value = file->name;
   std::string_view percent_value;
-  if (update::is_member_name(file->name)) {
+  if (graph::is_member_name(file->name)) {
     const char* open = std::strchr(file->name, '(');
     at_value = std::string_view(file->name, static_cast<size_t>(open - file->name));
     percent_value = listed_name(file->name);

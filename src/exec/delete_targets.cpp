@@ -6,21 +6,33 @@
 #include <cerrno>
 
 #include "exec/jobs.h"
+#include "graph/archive.h"
 #include "graph/file_table.h"
+#include "graph/timestamp.h"
 #include "platform/file_time.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "run/messages.h"
 #include "update/lookup_mtime.h"
-#include "update/member_name.h"
 
 namespace exec {
 
 void delete_target_file(graph::file_node* file, const char* on_behalf_of) {
   if (file->is_precious || file->is_phony) return;
-  if (update::is_member_name(file->name)) {
-    // Archive members are never deleted; telling whether the member changed
-    // needs the archive reader, which comes with archive support.
+  if (graph::is_member_name(file->name)) {
+    // A member cannot be removed from its archive here; the most we can do is
+    // warn when the failed recipe seems to have changed it.
+    const int64_t recorded = file->known_mtime == graph::ts_absent
+                                 ? -1
+                                 : static_cast<int64_t>(file->known_mtime) - graph::ts_min;
+    if (graph::member_date(file->name) != recorded) {
+      if (on_behalf_of != nullptr) {
+        run::msg_error(nullptr, 0, "*** [%s] Archive member '%s' may be bogus; not deleted", on_behalf_of,
+                       file->name);
+      } else {
+        run::msg_error(nullptr, 0, "*** Archive member '%s' may be bogus; not deleted", file->name);
+      }
+    }
     return;
   }
   if (!platform::is_regular_file(file->name)) return;

@@ -9,6 +9,7 @@
 
 #include "core/char_class.h"
 #include "platform/default_shell.h"
+#include "platform/paths.h"
 #include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"

@@ -8,8 +8,6 @@ const char* default_shell_name();
 // Whether a shell named "cmd" or "cmd.exe" is the system's command
 // interpreter (run through batch files) rather than a Unix-style shell.
 bool has_command_interpreter();
-// The separator of the directories in a PATH value.
-char path_list_separator();
 // True when `path` names a file this process may execute.
 bool is_executable_file(const char* path);
 

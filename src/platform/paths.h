@@ -8,7 +8,7 @@ namespace platform {
 
 // True for a character that separates directories ('/' here; '\' too on Windows).
 bool is_dir_separator(char c);
-// The character between the directories of a list such as VPATH (':' here,
+// The character between the directories of a list such as PATH or VPATH (':' here,
 // ';' on Windows).
 char path_list_separator();
 // The built-in value of .LIBPATTERNS: how library files are named here.

@@ -10,8 +10,6 @@ const char* default_shell_name() { return "/bin/sh"; }
 
 bool has_command_interpreter() { return false; }
 
-char path_list_separator() { return ':'; }
-
 bool is_executable_file(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;

@@ -9,8 +9,6 @@ const char* default_shell_name() { return "sh.exe"; }
 
 bool has_command_interpreter() { return true; }
 
-char path_list_separator() { return ';'; }
-
 bool is_executable_file(const char* path) {
   struct _stat info;
   return _stat(path, &info) == 0 && (info.st_mode & _S_IFREG) != 0;
