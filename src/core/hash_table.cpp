@@ -31,8 +31,10 @@ bool needs_rebuild(const hash_table* table) {
   return table->untouched_slots < table->size - table->fill_limit || table->untouched_slots == 0;
 }
 
-// Stores `item` in `slot` and updates the counts; returns the item replaced.
-void* store_in_slot(hash_table* table, void* item, void** slot) {
+// Stores `item` (of primary hash `primary`) in `slot` and updates the
+// counts; returns the item replaced.
+void* store_in_slot(hash_table* table, void* item, void** slot, uint32_t primary) {
+  table->slot_hashes[slot - table->slots] = primary;
   void* old = *slot;
   if (old == nullptr) {
     ++table->item_count;
@@ -45,6 +47,23 @@ void* store_in_slot(hash_table* table, void* item, void** slot) {
   return old;
 }
 
+// Re-inserts `item` during a rebuild.  The new array holds only distinct
+// items, so this is the probe path without comparisons; it counts the look-up
+// and the collisions as a probe would, since -p prints those counts.
+void place_in_new_slots(hash_table* table, void* item, uint32_t primary) {
+  uint32_t mask = table->size - 1;
+  uint32_t index = primary & mask;
+  uint32_t step = 0;
+  ++table->lookup_count;
+  while (table->slots[index] != nullptr) {
+    ++table->collision_count;
+    if (step == 0) step = table->step_hash(item) | 1;
+    index = (index + step) & mask;
+  }
+  table->slots[index] = item;
+  table->slot_hashes[index] = primary;
+}
+
 }  // namespace
 
 void* const deleted_marker = &deleted_marker_object;
@@ -53,6 +72,7 @@ void ht_setup(hash_table* table, uint32_t requested, ht_hash_fn primary, ht_hash
               ht_compare_fn compare) {
   table->size = size_above(requested);
   table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
+  table->slot_hashes = static_cast<uint32_t*>(alloc_or_die(sizeof(uint32_t) * table->size));
   table->primary_hash = primary;
   table->step_hash = step;
   table->compare_items = compare;
@@ -72,7 +92,8 @@ void** ht_probe(hash_table* table, const void* key) {
 
 void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes) {
   uint32_t mask = table->size - 1;
-  uint32_t index = hashes->primary & mask;
+  uint32_t primary = hashes->primary;
+  uint32_t index = primary & mask;
   void** first_deleted = nullptr;
   ++table->lookup_count;
   for (;;) {
@@ -81,7 +102,8 @@ void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes
     if (item == nullptr) return first_deleted ? first_deleted : slot;
     if (item == deleted_marker) {
       if (!first_deleted) first_deleted = slot;
-    } else if (item == key || table->compare_items(key, item) == 0) {
+    } else if (item == key ||
+               (table->slot_hashes[index] == primary && table->compare_items(key, item) == 0)) {
       return slot;
     } else {
       ++table->collision_count;
@@ -98,17 +120,25 @@ void* ht_lookup(hash_table* table, const void* key) {
 }
 
 void* ht_put(hash_table* table, void* item) {
-  void** slot = ht_probe(table, item);
-  void* old = store_in_slot(table, item, slot);
+  ht_key_hashes hashes;
+  hashes.primary = table->primary_hash(item);
+  void** slot = ht_probe_hashed(table, item, &hashes);
+  void* old = store_in_slot(table, item, slot, hashes.primary);
   if (needs_rebuild(table)) ht_rebuild(table);
   return old;
 }
 
 void** ht_put_at(hash_table* table, void* item, void** slot) {
-  store_in_slot(table, item, slot);
+  return ht_put_at_hashed(table, item, slot, table->primary_hash(item));
+}
+
+void** ht_put_at_hashed(hash_table* table, void* item, void** slot, uint32_t primary) {
+  store_in_slot(table, item, slot, primary);
   if (!needs_rebuild(table)) return slot;
   ht_rebuild(table);
-  return ht_probe(table, item);
+  ht_key_hashes hashes;
+  hashes.primary = primary;
+  return ht_probe_hashed(table, item, &hashes);
 }
 
 void* ht_take(hash_table* table, const void* key) {
@@ -176,7 +206,9 @@ void ht_release(hash_table* table, bool release_items) {
     table->untouched_slots = table->size;
   }
   std::free(table->slots);
+  std::free(table->slot_hashes);
   table->slots = nullptr;
+  table->slot_hashes = nullptr;
   table->fill_limit = 0;
 }
 
@@ -188,13 +220,16 @@ void ht_rebuild(hash_table* table) {
     table->fill_limit = table->size - table->size / 16;
   }
   ++table->rebuild_count;
+  uint32_t* old_hashes = table->slot_hashes;
   table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
+  table->slot_hashes = static_cast<uint32_t*>(alloc_or_die(sizeof(uint32_t) * table->size));
   for (uint32_t i = 0; i < old_size; ++i) {
     void* item = old_slots[i];
-    if (item != nullptr && item != deleted_marker) *ht_probe(table, item) = item;
+    if (item != nullptr && item != deleted_marker) place_in_new_slots(table, item, old_hashes[i]);
   }
   table->untouched_slots = table->size - table->item_count;
   std::free(old_slots);
+  std::free(old_hashes);
 }
 
 void ht_stats_line(const hash_table* table, FILE* stream) {

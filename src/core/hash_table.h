@@ -19,6 +19,9 @@ using ht_sort_fn = int (*)(const void* a, const void* b);
 
 struct hash_table {
   void** slots = nullptr;
+  // The primary hash of the item in each occupied slot: a probe compares it
+  // before calling compare_items, and a rebuild never hashes an item again.
+  uint32_t* slot_hashes = nullptr;
   ht_hash_fn primary_hash = nullptr;
   ht_hash_fn step_hash = nullptr;
   ht_compare_fn compare_items = nullptr;
@@ -58,6 +61,8 @@ void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes
 void* ht_put(hash_table* table, void* item);
 // Stores `item` in `slot` (from ht_probe); returns the slot now holding it.
 void** ht_put_at(hash_table* table, void* item, void** slot);
+// ht_put_at for a caller that already has the item's primary hash.
+void** ht_put_at_hashed(hash_table* table, void* item, void** slot, uint32_t primary);
 // Removes the item with the key of `key`; returns it, or null when absent.
 void* ht_take(hash_table* table, const void* key);
 // Removes the item in `slot`; returns it, or null when the slot held none.

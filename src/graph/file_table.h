@@ -78,6 +78,7 @@ extern bool graph_finalized;
 extern bool all_files_secondary;
 
 // Creates the file table (1000 slots requested); called once at start-up.
+// Entries are never freed: release the table without its items.
 void init_file_table();
 // Empties the table and the globals above for a test's fresh start.
 void reset_file_table_for_tests();
@@ -85,6 +86,9 @@ void reset_file_table_for_tests();
 file_node* file_find(const char* name);
 // The entry for the interned `name` (new, or the existing single-colon one).
 file_node* file_add(const char* name);
+// file_find, or file_add when there is no entry: the entry a prerequisite
+// named `name` (interned) refers to.
+file_node* file_enter(const char* name);
 // The last entry reached by following merged_into from `file`.
 file_node* follow_renames(file_node* file);
 // Moves `file` (and its double-colon chain) to the interned `key`, merging it

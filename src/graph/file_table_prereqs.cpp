@@ -73,8 +73,7 @@ prereq* prereqs_enter(prereq* list, const char* stem) {
   }
   for (prereq* entry = list; entry != nullptr; entry = entry->next) {
     if (entry->needs_second_expansion) continue;
-    file_node* file = file_find(entry->name);
-    entry->file = file != nullptr ? file : file_add(entry->name);
+    entry->file = file_enter(entry->name);
     entry->static_pattern = false;
     entry->name = nullptr;
   }
