@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/alloc.h"
+#include "platform/bulk_memory.h"
 
 namespace core {
 
@@ -31,10 +32,34 @@ bool needs_rebuild(const hash_table* table) {
   return table->untouched_slots < table->size - table->fill_limit || table->untouched_slots == 0;
 }
 
-// Stores `item` (of primary hash `primary`) in `slot` and updates the
-// counts; returns the item replaced.
-void* store_in_slot(hash_table* table, void* item, void** slot, uint32_t primary) {
-  table->slot_hashes[slot - table->slots] = primary;
+// The slot array and the hash array of a table of `size` slots share one
+// zero-filled block.  Big tables take it from the bulk regions (large pages:
+// a 262,144-slot table costs a few page faults instead of a thousand).
+constexpr size_t bulk_threshold = size_t{1} << 20;
+
+size_t slot_block_bytes(uint32_t size) { return (sizeof(void*) + sizeof(ht_key_hashes)) * size_t{size}; }
+
+void allocate_slots(hash_table* table) {
+  size_t bytes = slot_block_bytes(table->size);
+  void* block = bytes >= bulk_threshold ? platform::allocate_bulk(bytes) : nullptr;
+  table->slots_in_bulk = block != nullptr;
+  if (block == nullptr) block = zalloc_or_die(bytes);
+  table->slots = static_cast<void**>(block);
+  table->slot_hashes = reinterpret_cast<ht_key_hashes*>(table->slots + table->size);
+}
+
+void release_slots(void** slots, uint32_t size, bool in_bulk) {
+  if (in_bulk) {
+    platform::release_bulk(slots, slot_block_bytes(size));
+  } else {
+    std::free(slots);
+  }
+}
+
+// Stores `item` (of hashes `hashes`) in `slot` and updates the counts;
+// returns the item replaced.
+void* store_in_slot(hash_table* table, void* item, void** slot, const ht_key_hashes& hashes) {
+  table->slot_hashes[slot - table->slots] = hashes;
   void* old = *slot;
   if (old == nullptr) {
     ++table->item_count;
@@ -50,18 +75,17 @@ void* store_in_slot(hash_table* table, void* item, void** slot, uint32_t primary
 // Re-inserts `item` during a rebuild.  The new array holds only distinct
 // items, so this is the probe path without comparisons; it counts the look-up
 // and the collisions as a probe would, since -p prints those counts.
-void place_in_new_slots(hash_table* table, void* item, uint32_t primary) {
+void place_in_new_slots(hash_table* table, void* item, ht_key_hashes hashes) {
   uint32_t mask = table->size - 1;
-  uint32_t index = primary & mask;
-  uint32_t step = 0;
+  uint32_t index = hashes.primary & mask;
   ++table->lookup_count;
   while (table->slots[index] != nullptr) {
     ++table->collision_count;
-    if (step == 0) step = table->step_hash(item) | 1;
-    index = (index + step) & mask;
+    if (hashes.step == 0) hashes.step = table->step_hash(item) | 1;
+    index = (index + hashes.step) & mask;
   }
   table->slots[index] = item;
-  table->slot_hashes[index] = primary;
+  table->slot_hashes[index] = hashes;
 }
 
 }  // namespace
@@ -71,8 +95,7 @@ void* const deleted_marker = &deleted_marker_object;
 void ht_setup(hash_table* table, uint32_t requested, ht_hash_fn primary, ht_hash_fn step,
               ht_compare_fn compare) {
   table->size = size_above(requested);
-  table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
-  table->slot_hashes = static_cast<uint32_t*>(alloc_or_die(sizeof(uint32_t) * table->size));
+  allocate_slots(table);
   table->primary_hash = primary;
   table->step_hash = step;
   table->compare_items = compare;
@@ -103,7 +126,7 @@ void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes
     if (item == deleted_marker) {
       if (!first_deleted) first_deleted = slot;
     } else if (item == key ||
-               (table->slot_hashes[index] == primary && table->compare_items(key, item) == 0)) {
+               (table->slot_hashes[index].primary == primary && table->compare_items(key, item) == 0)) {
       return slot;
     } else {
       ++table->collision_count;
@@ -123,22 +146,23 @@ void* ht_put(hash_table* table, void* item) {
   ht_key_hashes hashes;
   hashes.primary = table->primary_hash(item);
   void** slot = ht_probe_hashed(table, item, &hashes);
-  void* old = store_in_slot(table, item, slot, hashes.primary);
+  void* old = store_in_slot(table, item, slot, hashes);
   if (needs_rebuild(table)) ht_rebuild(table);
   return old;
 }
 
 void** ht_put_at(hash_table* table, void* item, void** slot) {
-  return ht_put_at_hashed(table, item, slot, table->primary_hash(item));
+  ht_key_hashes hashes;
+  hashes.primary = table->primary_hash(item);
+  return ht_put_at_hashed(table, item, slot, &hashes);
 }
 
-void** ht_put_at_hashed(hash_table* table, void* item, void** slot, uint32_t primary) {
-  store_in_slot(table, item, slot, primary);
+void** ht_put_at_hashed(hash_table* table, void* item, void** slot, const ht_key_hashes* hashes) {
+  store_in_slot(table, item, slot, *hashes);
   if (!needs_rebuild(table)) return slot;
   ht_rebuild(table);
-  ht_key_hashes hashes;
-  hashes.primary = primary;
-  return ht_probe_hashed(table, item, &hashes);
+  ht_key_hashes again = *hashes;
+  return ht_probe_hashed(table, item, &again);
 }
 
 void* ht_take(hash_table* table, const void* key) {
@@ -205,8 +229,7 @@ void ht_release(hash_table* table, bool release_items) {
     table->item_count = 0;
     table->untouched_slots = table->size;
   }
-  std::free(table->slots);
-  std::free(table->slot_hashes);
+  release_slots(table->slots, table->size, table->slots_in_bulk);
   table->slots = nullptr;
   table->slot_hashes = nullptr;
   table->fill_limit = 0;
@@ -220,16 +243,15 @@ void ht_rebuild(hash_table* table) {
     table->fill_limit = table->size - table->size / 16;
   }
   ++table->rebuild_count;
-  uint32_t* old_hashes = table->slot_hashes;
-  table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
-  table->slot_hashes = static_cast<uint32_t*>(alloc_or_die(sizeof(uint32_t) * table->size));
+  ht_key_hashes* old_hashes = table->slot_hashes;
+  bool old_in_bulk = table->slots_in_bulk;
+  allocate_slots(table);
   for (uint32_t i = 0; i < old_size; ++i) {
     void* item = old_slots[i];
     if (item != nullptr && item != deleted_marker) place_in_new_slots(table, item, old_hashes[i]);
   }
   table->untouched_slots = table->size - table->item_count;
-  std::free(old_slots);
-  std::free(old_hashes);
+  release_slots(old_slots, old_size, old_in_bulk);
 }
 
 void ht_stats_line(const hash_table* table, FILE* stream) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/hash_table.h"
 
 namespace core {
@@ -63,7 +64,7 @@ int compare_strings(const void* key, const void* item) {
 
 cache_block* new_block() {
   // The header and the data area share one allocation; data follows the header.
-  cache_block* block = new (alloc_or_die(sizeof(cache_block) + cache.block_size)) cache_block;
+  cache_block* block = new (arena_alloc(sizeof(cache_block) + cache.block_size)) cache_block;
   block->next = cache.open_blocks;
   block->free_bytes = cache.block_size;
   cache.open_blocks = block;
@@ -117,7 +118,7 @@ const char* intern_measured(const char* text, size_t length) {
   ++cache.lookup_total;
   if (!ht_slot_empty(slot)) return static_cast<const char*>(*slot);
   const char* copy = store_string(text, length);
-  ht_put_at_hashed(&cache.string_table, const_cast<char*>(copy), slot, hashes.primary);
+  ht_put_at_hashed(&cache.string_table, const_cast<char*>(copy), slot, &hashes);
   return copy;
 }
 

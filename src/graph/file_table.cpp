@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/alloc.h"
+#include "core/arena.h"
 
 #include "platform/paths.h"
 
@@ -61,28 +61,19 @@ file_node* file_find(const char* name) {
 
 namespace {
 
-// Entries live for the whole run and are never freed one by one, so they are
-// carved from large zeroed blocks instead of one heap block each.
+// Entries live for the whole run and are never freed one by one: they come
+// from the arena, where the entries of one makefile lie close together.
 file_node* new_entry(const char* name) {
-  static char* block = nullptr;
-  static size_t left = 0;
-  constexpr size_t per_block = 512;
-  if (left == 0) {
-    block = static_cast<char*>(core::zalloc_or_die(sizeof(file_node) * per_block));
-    left = per_block;
-  }
-  file_node* entry = new (block) file_node();
-  block += sizeof(file_node);
-  --left;
+  file_node* entry = new (core::arena_alloc(sizeof(file_node))) file_node();
   entry->name = name;
   entry->hname = name;
   entry->remake_status = status_none;
   return entry;
 }
 
-// The entry in `slot` (from a probe for `name`, whose primary hash is
-// `primary`), or a new one stored there.
-file_node* add_at(const char* name, void** slot, uint32_t primary) {
+// The entry in `slot` (from a probe for `name` that left `hashes`), or a
+// new one stored there.
+file_node* add_at(const char* name, void** slot, const core::ht_key_hashes* hashes) {
   file_node* existing = core::ht_slot_empty(slot) ? nullptr : static_cast<file_node*>(*slot);
   if (existing != nullptr && existing->double_colon_head == nullptr) {
     existing->is_builtin = false;
@@ -95,7 +86,7 @@ file_node* add_at(const char* name, void** slot, uint32_t primary) {
     existing->chain_last = entry;
   } else {
     entry->chain_last = entry;
-    core::ht_put_at_hashed(&file_table, entry, slot, primary);
+    core::ht_put_at_hashed(&file_table, entry, slot, hashes);
   }
   return entry;
 }
@@ -108,7 +99,7 @@ file_node* file_add(const char* name) {
   core::ht_key_hashes hashes;
   hashes.primary = core::string_hash_primary(name);
   void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
-  return add_at(name, slot, hashes.primary);
+  return add_at(name, slot, &hashes);
 }
 
 file_node* file_enter(const char* name) {
@@ -123,7 +114,7 @@ file_node* file_enter(const char* name) {
   hashes.primary = core::string_hash_primary(name);
   void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
   if (!core::ht_slot_empty(slot)) return static_cast<file_node*>(*slot);
-  return add_at(name, slot, hashes.primary);
+  return add_at(name, slot, &hashes);
 }
 
 file_node* follow_renames(file_node* file) {

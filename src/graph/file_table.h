@@ -2,6 +2,7 @@
 // or makefile, keyed by name; prerequisite links hang off the entries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/hash_table.h"
@@ -27,6 +28,11 @@ struct prereq {
   bool static_pattern : 1 = false;
   bool needs_second_expansion : 1 = false;
   bool missing_ok : 1 = false;
+
+  // Prerequisite records are many and small: they come from a pool that
+  // keeps the records of one list close together (new and delete as usual).
+  static void* operator new(size_t size);
+  static void operator delete(void* record);
 };
 
 struct file_node {
