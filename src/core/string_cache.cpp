@@ -3,6 +3,7 @@
 #include "core/string_cache.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -55,6 +56,27 @@ struct string_cache {
 };
 
 string_cache cache;
+
+// The hashes of the strings interned last, by address: a name list is
+// interned and then entered into the file table, which hashes the same text
+// with the same functions.
+struct recent_intern {
+  const char* text = nullptr;
+  ht_key_hashes hashes;
+};
+constexpr size_t recent_count = 256;
+recent_intern recent[recent_count];
+
+recent_intern& recent_slot(const char* text) {
+  return recent[(reinterpret_cast<uintptr_t>(text) >> 3) & (recent_count - 1)];
+}
+
+const char* remember(const char* text, const ht_key_hashes& hashes) {
+  recent_intern& slot = recent_slot(text);
+  slot.text = text;
+  slot.hashes = hashes;
+  return text;
+}
 
 uint32_t hash_primary(const void* item) { return string_hash_primary(static_cast<const char*>(item)); }
 uint32_t hash_step(const void* item) { return string_hash_step(static_cast<const char*>(item)); }
@@ -116,10 +138,10 @@ const char* intern_measured(const char* text, size_t length) {
   hashes.primary = string_hash_primary(text);
   void** slot = ht_probe_hashed(&cache.string_table, text, &hashes);
   ++cache.lookup_total;
-  if (!ht_slot_empty(slot)) return static_cast<const char*>(*slot);
+  if (!ht_slot_empty(slot)) return remember(static_cast<const char*>(*slot), hashes);
   const char* copy = store_string(text, length);
   ht_put_at_hashed(&cache.string_table, const_cast<char*>(copy), slot, &hashes);
-  return copy;
+  return remember(copy, hashes);
 }
 
 void append_blocks(cache_block** to, cache_block* list) {
@@ -149,6 +171,13 @@ const char* intern_string_len(const char* text, size_t n) {
   std::memcpy(cache.scratch, text, n);
   cache.scratch[n] = '\0';
   return intern_measured(cache.scratch, n);
+}
+
+bool recent_intern_hashes(const char* text, ht_key_hashes* hashes) {
+  const recent_intern& slot = recent_slot(text);
+  if (slot.text != text) return false;
+  *hashes = slot.hashes;
+  return true;
 }
 
 bool is_interned(const void* address) {
@@ -214,6 +243,7 @@ void reset_string_cache_for_tests() {
   cache.open_blocks = nullptr;
   cache.full_blocks = nullptr;
   cache.by_address.clear();
+  for (recent_intern& slot : recent) slot = recent_intern();
   cache.block_size = initial_block_size;
   cache.string_total = 0;
   cache.byte_total = 0;

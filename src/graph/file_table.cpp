@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/arena.h"
+#include "core/string_cache.h"
 
 #include "platform/paths.h"
 
@@ -91,13 +92,20 @@ file_node* add_at(const char* name, void** slot, const core::ht_key_hashes* hash
   return entry;
 }
 
+// The hashes of an interned name: those its interning just computed when it
+// was among the last ones, else computed here.
+core::ht_key_hashes name_hashes(const char* name) {
+  core::ht_key_hashes hashes;
+  if (!core::recent_intern_hashes(name, &hashes)) hashes.primary = core::string_hash_primary(name);
+  return hashes;
+}
+
 }  // namespace
 
 file_node* file_add(const char* name) {
   file_node key;
   key.hname = name;
-  core::ht_key_hashes hashes;
-  hashes.primary = core::string_hash_primary(name);
+  core::ht_key_hashes hashes = name_hashes(name);
   void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
   return add_at(name, slot, &hashes);
 }
@@ -110,8 +118,7 @@ file_node* file_enter(const char* name) {
   // One probe serves both the look-up and the insertion.
   file_node key;
   key.hname = name;
-  core::ht_key_hashes hashes;
-  hashes.primary = core::string_hash_primary(name);
+  core::ht_key_hashes hashes = name_hashes(name);
   void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
   if (!core::ht_slot_empty(slot)) return static_cast<file_node*>(*slot);
   return add_at(name, slot, &hashes);

@@ -134,6 +134,19 @@ TEST_F(StringCache, MembershipCoversTheCopyAndItsNul) {
   EXPECT_FALSE(is_interned("name"));
 }
 
+// The hashes computed while interning are handed on for the text's address.
+TEST_F(StringCache, RecentInternsKeepTheirHashes) {
+  std::string text = "out/d1/t1.o";
+  const char* copy = intern_string(text.c_str());
+  ht_key_hashes hashes;
+  ASSERT_TRUE(recent_intern_hashes(copy, &hashes));
+  EXPECT_EQ(string_hash_primary(text.c_str()), hashes.primary);
+  EXPECT_TRUE(hashes.step == 0 || hashes.step == (string_hash_step(text.c_str()) | 1));
+  EXPECT_FALSE(recent_intern_hashes(text.c_str(), &hashes));
+  reset_string_cache_for_tests();
+  EXPECT_FALSE(recent_intern_hashes(copy, &hashes));
+}
+
 // Membership is decided among many blocks, whatever order they lie in.
 TEST_F(StringCache, MembershipAcrossManyBlocks) {
   std::string text(4000, 'x');
