@@ -9,7 +9,15 @@
 
 namespace platform {
 
+namespace {
+
+// Mappings come in whole granules, so that the trimmed ends are page-aligned.
+size_t whole_granules(size_t size) { return (size + bulk_granule - 1) & ~(bulk_granule - 1); }
+
+}  // namespace
+
 void* allocate_bulk(size_t size) {
+  size = whole_granules(size);
   // Over-map by one granule and trim both ends to an aligned region.
   size_t mapped = size + bulk_granule;
   void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -27,6 +35,6 @@ void* allocate_bulk(size_t size) {
   return reinterpret_cast<void*>(aligned);
 }
 
-void release_bulk(void* region, size_t size) { munmap(region, size); }
+void release_bulk(void* region, size_t size) { munmap(region, whole_granules(size)); }
 
 }  // namespace platform
