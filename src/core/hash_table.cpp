@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/alloc.h"
+#include "platform/bulk_memory.h"
 
 namespace core {
 
@@ -31,8 +32,34 @@ bool needs_rebuild(const hash_table* table) {
   return table->untouched_slots < table->size - table->fill_limit || table->untouched_slots == 0;
 }
 
-// Stores `item` in `slot` and updates the counts; returns the item replaced.
-void* store_in_slot(hash_table* table, void* item, void** slot) {
+// The slot array and the hash array of a table of `size` slots share one
+// zero-filled block.  Big tables take it from the bulk regions (large pages:
+// a 262,144-slot table costs a few page faults instead of a thousand).
+constexpr size_t bulk_threshold = size_t{1} << 20;
+
+size_t slot_block_bytes(uint32_t size) { return (sizeof(void*) + sizeof(ht_key_hashes)) * size_t{size}; }
+
+void allocate_slots(hash_table* table) {
+  size_t bytes = slot_block_bytes(table->size);
+  void* block = bytes >= bulk_threshold ? platform::allocate_bulk(bytes) : nullptr;
+  table->slots_in_bulk = block != nullptr;
+  if (block == nullptr) block = zalloc_or_die(bytes);
+  table->slots = static_cast<void**>(block);
+  table->slot_hashes = reinterpret_cast<ht_key_hashes*>(table->slots + table->size);
+}
+
+void release_slots(void** slots, uint32_t size, bool in_bulk) {
+  if (in_bulk) {
+    platform::release_bulk(slots, slot_block_bytes(size));
+  } else {
+    std::free(slots);
+  }
+}
+
+// Stores `item` (of hashes `hashes`) in `slot` and updates the counts;
+// returns the item replaced.
+void* store_in_slot(hash_table* table, void* item, void** slot, const ht_key_hashes& hashes) {
+  table->slot_hashes[slot - table->slots] = hashes;
   void* old = *slot;
   if (old == nullptr) {
     ++table->item_count;
@@ -45,6 +72,22 @@ void* store_in_slot(hash_table* table, void* item, void** slot) {
   return old;
 }
 
+// Re-inserts `item` during a rebuild.  The new array holds only distinct
+// items, so this is the probe path without comparisons; it counts the look-up
+// and the collisions as a probe would, since -p prints those counts.
+void place_in_new_slots(hash_table* table, void* item, ht_key_hashes hashes) {
+  uint32_t mask = table->size - 1;
+  uint32_t index = hashes.primary & mask;
+  ++table->lookup_count;
+  while (table->slots[index] != nullptr) {
+    ++table->collision_count;
+    if (hashes.step == 0) hashes.step = table->step_hash(item) | 1;
+    index = (index + hashes.step) & mask;
+  }
+  table->slots[index] = item;
+  table->slot_hashes[index] = hashes;
+}
+
 }  // namespace
 
 void* const deleted_marker = &deleted_marker_object;
@@ -52,7 +95,7 @@ void* const deleted_marker = &deleted_marker_object;
 void ht_setup(hash_table* table, uint32_t requested, ht_hash_fn primary, ht_hash_fn step,
               ht_compare_fn compare) {
   table->size = size_above(requested);
-  table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
+  allocate_slots(table);
   table->primary_hash = primary;
   table->step_hash = step;
   table->compare_items = compare;
@@ -72,7 +115,8 @@ void** ht_probe(hash_table* table, const void* key) {
 
 void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes) {
   uint32_t mask = table->size - 1;
-  uint32_t index = hashes->primary & mask;
+  uint32_t primary = hashes->primary;
+  uint32_t index = primary & mask;
   void** first_deleted = nullptr;
   ++table->lookup_count;
   for (;;) {
@@ -81,7 +125,8 @@ void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes
     if (item == nullptr) return first_deleted ? first_deleted : slot;
     if (item == deleted_marker) {
       if (!first_deleted) first_deleted = slot;
-    } else if (item == key || table->compare_items(key, item) == 0) {
+    } else if (item == key ||
+               (table->slot_hashes[index].primary == primary && table->compare_items(key, item) == 0)) {
       return slot;
     } else {
       ++table->collision_count;
@@ -98,17 +143,26 @@ void* ht_lookup(hash_table* table, const void* key) {
 }
 
 void* ht_put(hash_table* table, void* item) {
-  void** slot = ht_probe(table, item);
-  void* old = store_in_slot(table, item, slot);
+  ht_key_hashes hashes;
+  hashes.primary = table->primary_hash(item);
+  void** slot = ht_probe_hashed(table, item, &hashes);
+  void* old = store_in_slot(table, item, slot, hashes);
   if (needs_rebuild(table)) ht_rebuild(table);
   return old;
 }
 
 void** ht_put_at(hash_table* table, void* item, void** slot) {
-  store_in_slot(table, item, slot);
+  ht_key_hashes hashes;
+  hashes.primary = table->primary_hash(item);
+  return ht_put_at_hashed(table, item, slot, &hashes);
+}
+
+void** ht_put_at_hashed(hash_table* table, void* item, void** slot, const ht_key_hashes* hashes) {
+  store_in_slot(table, item, slot, *hashes);
   if (!needs_rebuild(table)) return slot;
   ht_rebuild(table);
-  return ht_probe(table, item);
+  ht_key_hashes again = *hashes;
+  return ht_probe_hashed(table, item, &again);
 }
 
 void* ht_take(hash_table* table, const void* key) {
@@ -175,8 +229,9 @@ void ht_release(hash_table* table, bool release_items) {
     table->item_count = 0;
     table->untouched_slots = table->size;
   }
-  std::free(table->slots);
+  release_slots(table->slots, table->size, table->slots_in_bulk);
   table->slots = nullptr;
+  table->slot_hashes = nullptr;
   table->fill_limit = 0;
 }
 
@@ -188,13 +243,15 @@ void ht_rebuild(hash_table* table) {
     table->fill_limit = table->size - table->size / 16;
   }
   ++table->rebuild_count;
-  table->slots = static_cast<void**>(zalloc_or_die(sizeof(void*) * table->size));
+  ht_key_hashes* old_hashes = table->slot_hashes;
+  bool old_in_bulk = table->slots_in_bulk;
+  allocate_slots(table);
   for (uint32_t i = 0; i < old_size; ++i) {
     void* item = old_slots[i];
-    if (item != nullptr && item != deleted_marker) *ht_probe(table, item) = item;
+    if (item != nullptr && item != deleted_marker) place_in_new_slots(table, item, old_hashes[i]);
   }
   table->untouched_slots = table->size - table->item_count;
-  std::free(old_slots);
+  release_slots(old_slots, old_size, old_in_bulk);
 }
 
 void ht_stats_line(const hash_table* table, FILE* stream) {

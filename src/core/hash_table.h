@@ -17,8 +17,20 @@ using ht_visit_with_fn = void (*)(void* item, void* arg);
 // qsort-style: `a` and `b` point at two vector entries (each an item pointer).
 using ht_sort_fn = int (*)(const void* a, const void* b);
 
+// A key's hashes computed once and reused across several tables that share
+// the same hash functions (a scope chain looks one name up in many sets).
+struct ht_key_hashes {
+  uint32_t primary = 0;
+  uint32_t step = 0;  // 0 until first needed; then forced odd
+};
+
 struct hash_table {
   void** slots = nullptr;
+  // The hashes of the item in each occupied slot (the step once it was
+  // needed): a probe compares the primary hash before calling
+  // compare_items, and a rebuild hashes no item again.
+  ht_key_hashes* slot_hashes = nullptr;  // in the block of `slots`, after it
+  bool slots_in_bulk = false;
   ht_hash_fn primary_hash = nullptr;
   ht_hash_fn step_hash = nullptr;
   ht_compare_fn compare_items = nullptr;
@@ -45,12 +57,6 @@ void** ht_probe(hash_table* table, const void* key);
 // The item with the key of `key`, or null.
 void* ht_lookup(hash_table* table, const void* key);
 
-// A key's hashes computed once and reused across several tables that share
-// the same hash functions (a scope chain looks one name up in many sets).
-struct ht_key_hashes {
-  uint32_t primary = 0;
-  uint32_t step = 0;  // 0 until first needed; then forced odd
-};
 // ht_probe with the primary hash given; the step hash is computed at most
 // once per `hashes` and kept there.
 void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes);
@@ -58,6 +64,9 @@ void** ht_probe_hashed(hash_table* table, const void* key, ht_key_hashes* hashes
 void* ht_put(hash_table* table, void* item);
 // Stores `item` in `slot` (from ht_probe); returns the slot now holding it.
 void** ht_put_at(hash_table* table, void* item, void** slot);
+// ht_put_at for a caller that probed with ht_probe_hashed: `hashes` are the
+// item's, as that probe left them.
+void** ht_put_at_hashed(hash_table* table, void* item, void** slot, const ht_key_hashes* hashes);
 // Removes the item with the key of `key`; returns it, or null when absent.
 void* ht_take(hash_table* table, const void* key);
 // Removes the item in `slot`; returns it, or null when the slot held none.

@@ -3,11 +3,16 @@
 #include "core/string_cache.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/hash_table.h"
 
 namespace core {
@@ -41,6 +46,9 @@ struct string_cache {
   uint32_t byte_total = 0;
   uint32_t lookup_total = 0;
   hash_table string_table;
+  // Every live block, by address: is_interned is asked once for each freed
+  // name-list element, so it must not walk the block lists.
+  std::vector<cache_block*> by_address;
   // NUL-terminated copy of a length-bounded key; grows, never shrinks, so a
   // lookup that hits allocates nothing.
   char* scratch = nullptr;
@@ -48,6 +56,27 @@ struct string_cache {
 };
 
 string_cache cache;
+
+// The hashes of the strings interned last, by address: a name list is
+// interned and then entered into the file table, which hashes the same text
+// with the same functions.
+struct recent_intern {
+  const char* text = nullptr;
+  ht_key_hashes hashes;
+};
+constexpr size_t recent_count = 256;
+recent_intern recent[recent_count];
+
+recent_intern& recent_slot(const char* text) {
+  return recent[(reinterpret_cast<uintptr_t>(text) >> 3) & (recent_count - 1)];
+}
+
+const char* remember(const char* text, const ht_key_hashes& hashes) {
+  recent_intern& slot = recent_slot(text);
+  slot.text = text;
+  slot.hashes = hashes;
+  return text;
+}
 
 uint32_t hash_primary(const void* item) { return string_hash_primary(static_cast<const char*>(item)); }
 uint32_t hash_step(const void* item) { return string_hash_step(static_cast<const char*>(item)); }
@@ -57,10 +86,12 @@ int compare_strings(const void* key, const void* item) {
 
 cache_block* new_block() {
   // The header and the data area share one allocation; data follows the header.
-  cache_block* block = new (alloc_or_die(sizeof(cache_block) + cache.block_size)) cache_block;
+  cache_block* block = new (arena_alloc(sizeof(cache_block) + cache.block_size)) cache_block;
   block->next = cache.open_blocks;
   block->free_bytes = cache.block_size;
   cache.open_blocks = block;
+  cache.by_address.insert(std::upper_bound(cache.by_address.begin(), cache.by_address.end(), block, std::less<>()),
+                          block);
   return block;
 }
 
@@ -103,20 +134,14 @@ const char* store_string(const char* text, size_t length) {
 }
 
 const char* intern_measured(const char* text, size_t length) {
-  void** slot = ht_probe(&cache.string_table, text);
+  ht_key_hashes hashes;
+  hashes.primary = string_hash_primary(text);
+  void** slot = ht_probe_hashed(&cache.string_table, text, &hashes);
   ++cache.lookup_total;
-  if (!ht_slot_empty(slot)) return static_cast<const char*>(*slot);
+  if (!ht_slot_empty(slot)) return remember(static_cast<const char*>(*slot), hashes);
   const char* copy = store_string(text, length);
-  ht_put_at(&cache.string_table, const_cast<char*>(copy), slot);
-  return copy;
-}
-
-bool block_holds(const cache_block* list, const char* address) {
-  for (const cache_block* block = list; block; block = block->next) {
-    const char* data = reinterpret_cast<const char*>(block + 1);
-    if (address >= data && address < data + block->used) return true;
-  }
-  return false;
+  ht_put_at_hashed(&cache.string_table, const_cast<char*>(copy), slot, &hashes);
+  return remember(copy, hashes);
 }
 
 void append_blocks(cache_block** to, cache_block* list) {
@@ -148,9 +173,24 @@ const char* intern_string_len(const char* text, size_t n) {
   return intern_measured(cache.scratch, n);
 }
 
+bool recent_intern_hashes(const char* text, ht_key_hashes* hashes) {
+  const recent_intern& slot = recent_slot(text);
+  if (slot.text != text) return false;
+  *hashes = slot.hashes;
+  return true;
+}
+
 bool is_interned(const void* address) {
   const char* p = static_cast<const char*>(address);
-  return block_holds(cache.open_blocks, p) || block_holds(cache.full_blocks, p);
+  // The last block starting at or before the address is the only candidate.
+  auto after = std::upper_bound(cache.by_address.begin(), cache.by_address.end(), p,
+                                [](const char* q, const cache_block* block) {
+                                  return std::less<const void*>()(q, block);
+                                });
+  if (after == cache.by_address.begin()) return false;
+  cache_block* block = *(after - 1);
+  const char* data = block_data(block);
+  return p >= data && p < data + block->used;
 }
 
 void print_string_cache_stats(const char* prefix) { print_string_cache_stats_to(stdout, prefix); }
@@ -202,6 +242,8 @@ void reset_string_cache_for_tests() {
   append_blocks(&cache.dropped_blocks, cache.full_blocks);
   cache.open_blocks = nullptr;
   cache.full_blocks = nullptr;
+  cache.by_address.clear();
+  for (recent_intern& slot : recent) slot = recent_intern();
   cache.block_size = initial_block_size;
   cache.string_total = 0;
   cache.byte_total = 0;

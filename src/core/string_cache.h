@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/hash_table.h"
+
 namespace core {
 
 // Sets the cache up; called at start-up before any other operation (a second
@@ -14,6 +16,11 @@ void init_string_cache();
 const char* intern_string(const char* text);
 // Address of the stored copy of the first `n` bytes of `text`.
 const char* intern_string_len(const char* text, size_t n);
+// When `text` is one of the strings interned last (by address), true with
+// the hashes its interning computed (string_hash_primary, and the step when
+// the probe needed it): a table keyed by interned names with the same hash
+// pair takes them instead of hashing the name again.
+bool recent_intern_hashes(const char* text, ht_key_hashes* hashes);
 // True when `address` lies inside the used part of a cache block.
 bool is_interned(const void* address);
 // Writes the cache statistics of -p to standard output, each line led by `prefix`.

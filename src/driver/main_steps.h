@@ -73,7 +73,7 @@ void redecode_after_reading();
 void join_parent_jobserver();
 // Becomes a jobserver when -j asks for more than one slot.
 void become_jobserver();
-// -L cannot be honoured: reports and turns it off.
+// -L without symbolic links on this system: reports and turns it off.
 void disable_symlink_check();
 
 // --- standard-input makefiles (main_stdin_makefile.cpp) ---

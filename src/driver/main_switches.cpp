@@ -10,6 +10,7 @@
 #include "driver/main_steps.h"
 #include "driver/options.h"
 #include "graph/file_table.h"
+#include "platform/file_time.h"
 #include "platform/paths.h"
 #include "platform/working_dir.h"
 #include "read/builtins.h"
@@ -131,6 +132,7 @@ void join_parent_jobserver() {}
 void become_jobserver() {}
 
 void disable_symlink_check() {
+  if (platform::symbolic_links_supported()) return;
   run::msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
   run::opt_check_symlinks = 0;
 }

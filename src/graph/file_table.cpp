@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/alloc.h"
+#include "core/arena.h"
+#include "core/string_cache.h"
 
 #include "platform/paths.h"
 
@@ -27,6 +28,8 @@ uint32_t file_hash_step(const void* item) {
 }
 
 int file_compare(const void* key, const void* item) {
+  // Names are interned, so the same text is usually the same address.
+  if (static_cast<const file_node*>(key)->hname == static_cast<const file_node*>(item)->hname) return 0;
   return std::strcmp(static_cast<const file_node*>(key)->hname, static_cast<const file_node*>(item)->hname);
 }
 
@@ -57,30 +60,68 @@ file_node* file_find(const char* name) {
   return static_cast<file_node*>(core::ht_lookup(&file_table, &key));
 }
 
-file_node* file_add(const char* name) {
-  file_node key;
-  key.hname = name;
-  void** slot = core::ht_probe(&file_table, &key);
+namespace {
+
+// Entries live for the whole run and are never freed one by one: they come
+// from the arena, where the entries of one makefile lie close together.
+file_node* new_entry(const char* name) {
+  file_node* entry = new (core::arena_alloc(sizeof(file_node))) file_node();
+  entry->name = name;
+  entry->hname = name;
+  entry->remake_status = status_none;
+  return entry;
+}
+
+// The entry in `slot` (from a probe for `name` that left `hashes`), or a
+// new one stored there.
+file_node* add_at(const char* name, void** slot, const core::ht_key_hashes* hashes) {
   file_node* existing = core::ht_slot_empty(slot) ? nullptr : static_cast<file_node*>(*slot);
   if (existing != nullptr && existing->double_colon_head == nullptr) {
     existing->is_builtin = false;
     return existing;
   }
-  // Entries live for the whole run; they come from the core allocator so
-  // that a table released with its items frees them.
-  file_node* entry = new (core::zalloc_or_die(sizeof(file_node))) file_node();
-  entry->name = name;
-  entry->hname = name;
-  entry->remake_status = status_none;
+  file_node* entry = new_entry(name);
   if (existing != nullptr) {
     entry->double_colon_head = existing;
     existing->chain_last->chain_next = entry;
     existing->chain_last = entry;
   } else {
     entry->chain_last = entry;
-    core::ht_put_at(&file_table, entry, slot);
+    core::ht_put_at_hashed(&file_table, entry, slot, hashes);
   }
   return entry;
+}
+
+// The hashes of an interned name: those its interning just computed when it
+// was among the last ones, else computed here.
+core::ht_key_hashes name_hashes(const char* name) {
+  core::ht_key_hashes hashes;
+  if (!core::recent_intern_hashes(name, &hashes)) hashes.primary = core::string_hash_primary(name);
+  return hashes;
+}
+
+}  // namespace
+
+file_node* file_add(const char* name) {
+  file_node key;
+  key.hname = name;
+  core::ht_key_hashes hashes = name_hashes(name);
+  void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
+  return add_at(name, slot, &hashes);
+}
+
+file_node* file_enter(const char* name) {
+  if (name[0] == '\0' || (name[0] == '.' && platform::is_dir_separator(name[1]))) {
+    file_node* found = file_find(name);
+    return found != nullptr ? found : file_add(name);
+  }
+  // One probe serves both the look-up and the insertion.
+  file_node key;
+  key.hname = name;
+  core::ht_key_hashes hashes = name_hashes(name);
+  void** slot = core::ht_probe_hashed(&file_table, &key, &hashes);
+  if (!core::ht_slot_empty(slot)) return static_cast<file_node*>(*slot);
+  return add_at(name, slot, &hashes);
 }
 
 file_node* follow_renames(file_node* file) {

@@ -2,6 +2,7 @@
 // or makefile, keyed by name; prerequisite links hang off the entries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/hash_table.h"
@@ -27,6 +28,11 @@ struct prereq {
   bool static_pattern : 1 = false;
   bool needs_second_expansion : 1 = false;
   bool missing_ok : 1 = false;
+
+  // Prerequisite records are many and small: they come from a pool that
+  // keeps the records of one list close together (new and delete as usual).
+  static void* operator new(size_t size);
+  static void operator delete(void* record);
 };
 
 struct file_node {
@@ -78,6 +84,7 @@ extern bool graph_finalized;
 extern bool all_files_secondary;
 
 // Creates the file table (1000 slots requested); called once at start-up.
+// Entries are never freed: release the table without its items.
 void init_file_table();
 // Empties the table and the globals above for a test's fresh start.
 void reset_file_table_for_tests();
@@ -85,6 +92,9 @@ void reset_file_table_for_tests();
 file_node* file_find(const char* name);
 // The entry for the interned `name` (new, or the existing single-colon one).
 file_node* file_add(const char* name);
+// file_find, or file_add when there is no entry: the entry a prerequisite
+// named `name` (interned) refers to.
+file_node* file_enter(const char* name);
 // The last entry reached by following merged_into from `file`.
 file_node* follow_renames(file_node* file);
 // Moves `file` (and its double-colon chain) to the interned `key`, merging it

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "graph/file_table.h"
@@ -26,7 +27,29 @@ void apply_stem(const char* name, const char* stem, std::string* out) {
   out->replace(at, 1, stem);
 }
 
+// Freed records, linked through their first bytes.
+struct free_record {
+  free_record* next;
+};
+
+free_record* free_records = nullptr;
+
 }  // namespace
+
+void* prereq::operator new(size_t size) {
+  (void)size;  // always sizeof(prereq): nothing derives from it
+  if (free_records == nullptr) return core::arena_alloc(sizeof(prereq));
+  free_record* record = free_records;
+  free_records = record->next;
+  return record;
+}
+
+void prereq::operator delete(void* record) {
+  if (record == nullptr) return;
+  free_record* freed = static_cast<free_record*>(record);
+  freed->next = free_records;
+  free_records = freed;
+}
 
 void prereq_free(prereq* entry) {
   if (entry->name != nullptr && !core::is_interned(entry->name)) std::free(const_cast<char*>(entry->name));
@@ -73,8 +96,7 @@ prereq* prereqs_enter(prereq* list, const char* stem) {
   }
   for (prereq* entry = list; entry != nullptr; entry = entry->next) {
     if (entry->needs_second_expansion) continue;
-    file_node* file = file_find(entry->name);
-    entry->file = file != nullptr ? file : file_add(entry->name);
+    entry->file = file_enter(entry->name);
     entry->static_pattern = false;
     entry->name = nullptr;
   }

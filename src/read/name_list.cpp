@@ -33,7 +33,7 @@ std::string working_buffer;
 struct list_builder {
   void* head = nullptr;
   void* tail = nullptr;
-  size_t entry_size = 0;
+  entry_maker make_entry = nullptr;
   const char* prefix = nullptr;
   unsigned flags = 0;
   std::string joined;  // prefix + name, reused
@@ -48,9 +48,7 @@ void add_entry(list_builder* list, const char* name, size_t length) {
   }
   const char* stored = (list->flags & names_no_intern) ? core::strndup_or_die(name, length)
                                                        : core::intern_string_len(name, length);
-  // Allocated like `new`, so that lists of records can be released with delete.
-  void* entry = ::operator new(list->entry_size);
-  std::memset(entry, 0, list->entry_size);
+  void* entry = list->make_entry();
   std::memcpy(static_cast<char*>(entry) + sizeof(void*), &stored, sizeof stored);
   if (list->tail != nullptr) {
     std::memcpy(list->tail, &entry, sizeof entry);
@@ -183,7 +181,7 @@ bool assemble_name(std::string* buffer, archive_group* group, const char* word, 
 
 }  // namespace
 
-void* parse_name_list(char** cursor, size_t entry_size, uint16_t stop_classes, const char* prefix,
+void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_classes, const char* prefix,
                       unsigned flags) {
   const uint16_t stops = static_cast<uint16_t>(stop_classes | core::cc_nul);
   char* p = core::skip_blanks(*cursor);
@@ -196,7 +194,7 @@ void* parse_name_list(char** cursor, size_t entry_size, uint16_t stop_classes, c
   std::string buffer = std::move(working_buffer);
   buffer.reserve(std::strlen(p) + 1);
   list_builder list;
-  list.entry_size = entry_size;
+  list.make_entry = make_entry;
   list.prefix = prefix;
   list.flags = flags;
   archive_group group;

@@ -15,22 +15,26 @@ enum : unsigned {
   names_no_intern = 16,     // heap copies (std::free) instead of interned names
 };
 
+// Makes one zero-filled entry record, allocated the way its type's `new` does.
+using entry_maker = void* (*)();
+
 // Splits the text at *cursor into names up to the first unquoted character of
 // `stop_classes` (core::cc_* bits; the end of text always stops), leaving
-// *cursor there.  Each entry is a zero-filled record of `entry_size` bytes
-// (at least two pointers) allocated like `new`, whose first two fields are
-// the next entry and the name, `prefix` (may be null) put before each name.
-// Returns the first entry in order, or null when no names came.  The text is
-// modified: quoting backslashes are halved in place.
-void* parse_name_list(char** cursor, size_t entry_size, uint16_t stop_classes, const char* prefix,
+// *cursor there.  Each entry is a record made by `make_entry` whose first two
+// fields are the next entry and the name, `prefix` (may be null) put before
+// each name.  Returns the first entry in order, or null when no names came.
+// The text is modified: quoting backslashes are halved in place.
+void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_classes, const char* prefix,
                       unsigned flags);
 
 // parse_name_list for a record type whose first fields are `next` and `name`
-// (graph::prereq and the like).
+// (graph::prereq and the like); entries are made with `new Entry()`, so a
+// list is released with delete.
 template <class Entry>
 Entry* parse_name_list_of(char** cursor, uint16_t stop_classes, const char* prefix, unsigned flags) {
   static_assert(offsetof(Entry, next) == 0 && offsetof(Entry, name) == sizeof(void*));
-  return static_cast<Entry*>(parse_name_list(cursor, sizeof(Entry), stop_classes, prefix, flags));
+  entry_maker make_entry = []() -> void* { return new Entry(); };
+  return static_cast<Entry*>(parse_name_list(cursor, make_entry, stop_classes, prefix, flags));
 }
 
 }  // namespace reader

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "graph/archive.h"
 #include "platform/file_time.h"
+#include "platform/paths.h"
 #include "run/messages.h"
 #include "run/run_state.h"
+#include "run/settings.h"
 #include "update/search_lookup.h"
 
 namespace update {
@@ -23,11 +26,25 @@ namespace {
 // The latest current time read for the future-time check.
 timestamp now_limit = 0;
 
-// Library search through .LIBPATTERNS is not there yet: refuse rather than guess.
-void refuse_library_search(const file_node* file) {
-  if (std::strncmp(file->name, "-l", 2) == 0) {
-    run::msg_fatal(nullptr, 0, "library search for '%s' is not yet supported", file->name);
+// -L: the latest time among the links from `path` to the file it names.
+// The chain is followed link by link; a relative target is taken from the
+// directory of the link that holds it.
+int64_t latest_link_time(const char* path, int64_t seconds) {
+  std::string current = path;
+  std::string target;
+  int64_t link_seconds = 0;
+  // The target exists (its status was taken), so the chain ends; the bound
+  // only guards against a chain changed under us into a loop.
+  for (int hops = 0; hops < 64 && platform::read_symbolic_link(current.c_str(), &link_seconds, &target); ++hops) {
+    if (link_seconds > seconds) seconds = link_seconds;
+    if (target.empty() || !platform::is_dir_separator(target[0])) {
+      size_t slash = current.size();
+      while (slash > 0 && !platform::is_dir_separator(current[slash - 1])) --slash;
+      target.insert(0, current, 0, slash);
+    }
+    current.swap(target);
   }
+  return seconds;
 }
 
 void check_future(const file_node* file, timestamp time) {
@@ -57,7 +74,10 @@ void check_future(const file_node* file, timestamp time) {
 
 timestamp path_mtime(const char* path) {
   int64_t seconds = 0;
-  if (platform::file_mtime_seconds(path, &seconds) == 0) return graph::timestamp_from_seconds(path, seconds, 0);
+  if (platform::file_mtime_seconds(path, &seconds) == 0) {
+    if (run::opt_check_symlinks) seconds = latest_link_time(path, seconds);
+    return graph::timestamp_from_seconds(path, seconds, 0);
+  }
   if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
   return graph::ts_absent;
 }
@@ -69,9 +89,7 @@ timestamp lookup_mtime(file_node* file, bool search) {
   } else {
     time = path_mtime(file->name);
     if (time == graph::ts_absent && search && !file->vpath_ignored) {
-      search_outcome outcome = search_paths_lookup(&file, &time);
-      if (outcome == search_outcome::settled) return time;
-      if (outcome == search_outcome::not_found) refuse_library_search(file);
+      if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
     }
   }
   check_future(file, time);

@@ -7,6 +7,7 @@
 #include "core/string_cache.h"
 #include "graph/archive.h"
 #include "read/search_paths.h"
+#include "update/library_search.h"
 #include "update/lookup_mtime.h"
 
 namespace update {
@@ -17,6 +18,7 @@ using graph::timestamp;
 search_outcome search_paths_lookup(file_node** file, timestamp* time) {
   timestamp learned = graph::ts_unknown;
   const char* found = reader::find_in_search_paths((*file)->name, &learned, nullptr, nullptr);
+  if (found == nullptr && std::strncmp((*file)->name, "-l", 2) == 0) found = find_library_file((*file)->name, &learned);
   if (found == nullptr) return search_outcome::not_found;
   if (learned != graph::ts_unknown) (*file)->known_mtime = learned;
   size_t dir_length = std::strlen(found) - std::strlen((*file)->name) - 1;

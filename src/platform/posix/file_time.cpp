@@ -1,4 +1,5 @@
-// File modification times and touching on POSIX: stat and read/write.
+// File modification times and touching on POSIX: stat, lstat/readlink for
+// link chains, and futimens for touching.
 #include "platform/file_time.h"
 
 #include <fcntl.h>
@@ -35,7 +36,9 @@ int fail(int fd, const char* step, const char** failed_step) {
 }  // namespace
 
 int touch_file(const char* path, const char** failed_step) {
-  int fd = open(path, O_RDWR | O_CREAT, 0666);
+  // Write-only and no data written: a file we may not read can still be
+  // touched, and a concurrent writer never loses a byte to us.
+  int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return fail(-1, "open", failed_step);
   struct stat status;
   int rc;
@@ -43,18 +46,34 @@ int touch_file(const char* path, const char** failed_step) {
     rc = fstat(fd, &status);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return fail(fd, "fstat", failed_step);
-  char byte = 'x';
-  if (status.st_size > 0 && read(fd, &byte, 1) < 0) return fail(fd, "read", failed_step);
-  if (lseek(fd, 0, SEEK_SET) < 0) return fail(fd, "lseek", failed_step);
-  if (write(fd, &byte, 1) < 0) return fail(fd, "write", failed_step);
-  if (status.st_size == 0) {
-    // The byte written was only there to change the time: empty it again.
-    close(fd);
-    fd = open(path, O_RDWR | O_TRUNC, 0666);
-    if (fd < 0) return fail(-1, "open", failed_step);
-  }
+  if (futimens(fd, nullptr) != 0) return fail(fd, "futimens", failed_step);
   close(fd);
   return 0;
+}
+
+bool symbolic_links_supported() { return true; }
+
+bool read_symbolic_link(const char* path, int64_t* seconds, std::string* target) {
+  struct stat status;
+  int rc;
+  do {
+    rc = lstat(path, &status);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0 || !S_ISLNK(status.st_mode)) return false;
+  *seconds = static_cast<int64_t>(status.st_mtime);
+  // st_size is the target's length, but a link may change under us: grow
+  // until the text fits with room to spare.
+  size_t size = status.st_size > 0 ? static_cast<size_t>(status.st_size) + 1 : 64;
+  for (;;) {
+    target->resize(size);
+    ssize_t length = readlink(path, target->data(), size);
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) < size) {
+      target->resize(static_cast<size_t>(length));
+      return true;
+    }
+    size *= 2;
+  }
 }
 
 }  // namespace platform

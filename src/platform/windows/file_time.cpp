@@ -6,6 +6,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/utime.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,22 +35,20 @@ int fail(int fd, const char* step, const char** failed_step) {
 }  // namespace
 
 int touch_file(const char* path, const char** failed_step) {
-  int fd = _open(path, _O_RDWR | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+  // Write-only and no data written: a concurrent writer never loses a byte
+  // to us, and an empty file stays empty.
+  int fd = _open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (fd < 0) return fail(-1, "open", failed_step);
   struct _stat64 status;
   if (_fstat64(fd, &status) != 0) return fail(fd, "fstat", failed_step);
-  char byte = 'x';
-  if (status.st_size > 0 && _read(fd, &byte, 1) < 0) return fail(fd, "read", failed_step);
-  if (_lseek(fd, 0, SEEK_SET) < 0) return fail(fd, "lseek", failed_step);
-  if (_write(fd, &byte, 1) < 0) return fail(fd, "write", failed_step);
-  if (status.st_size == 0) {
-    // The byte written was only there to change the time: empty it again.
-    _close(fd);
-    fd = _open(path, _O_RDWR | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return fail(-1, "open", failed_step);
-  }
+  if (_futime64(fd, nullptr) != 0) return fail(fd, "futime", failed_step);
   _close(fd);
   return 0;
 }
+
+// The Windows build keeps the documented behaviour: -L is turned off.
+bool symbolic_links_supported() { return false; }
+
+bool read_symbolic_link(const char*, int64_t*, std::string*) { return false; }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace core {
 namespace {
@@ -131,6 +132,35 @@ TEST_F(StringCache, MembershipCoversTheCopyAndItsNul) {
   EXPECT_FALSE(is_interned(copy + 5));
   EXPECT_FALSE(is_interned(text.c_str()));
   EXPECT_FALSE(is_interned("name"));
+}
+
+// The hashes computed while interning are handed on for the text's address.
+TEST_F(StringCache, RecentInternsKeepTheirHashes) {
+  std::string text = "out/d1/t1.o";
+  const char* copy = intern_string(text.c_str());
+  ht_key_hashes hashes;
+  ASSERT_TRUE(recent_intern_hashes(copy, &hashes));
+  EXPECT_EQ(string_hash_primary(text.c_str()), hashes.primary);
+  EXPECT_TRUE(hashes.step == 0 || hashes.step == (string_hash_step(text.c_str()) | 1));
+  EXPECT_FALSE(recent_intern_hashes(text.c_str(), &hashes));
+  reset_string_cache_for_tests();
+  EXPECT_FALSE(recent_intern_hashes(copy, &hashes));
+}
+
+// Membership is decided among many blocks, whatever order they lie in.
+TEST_F(StringCache, MembershipAcrossManyBlocks) {
+  std::string text(4000, 'x');
+  std::vector<const char*> copies;
+  for (int i = 0; i < 40; ++i) {
+    text[0] = static_cast<char>('A' + i);
+    copies.push_back(intern_string(text.c_str()));
+  }
+  std::string outside = text;
+  for (const char* copy : copies) {
+    EXPECT_TRUE(is_interned(copy));
+    EXPECT_TRUE(is_interned(copy + 4000));
+  }
+  EXPECT_FALSE(is_interned(outside.c_str()));
 }
 
 }  // namespace

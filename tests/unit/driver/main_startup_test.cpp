@@ -144,7 +144,7 @@ TEST_F(MainEnvironment, NestingLevel) {
   run::nesting_level = 0;
 }
 
-// A fresh file table per test; the entries go with it.
+// A fresh file table per test (entries live for the run and are not freed).
 class MainFileTable : public testing::Test {
  protected:
   void SetUp() override {
@@ -153,7 +153,7 @@ class MainFileTable : public testing::Test {
     graph::init_file_table();
   }
   void TearDown() override {
-    core::ht_release(&graph::file_table, true);
+    core::ht_release(&graph::file_table, false);
     graph::init_file_table();
   }
 };
@@ -193,8 +193,6 @@ TEST_F(MainFileTable, AddSingleAndDoubleColon) {
   EXPECT_EQ(third, first->chain_last);
   EXPECT_EQ(first, graph::file_find("a"));
   EXPECT_EQ(1u, graph::file_table.item_count);
-  std::free(second);
-  std::free(third);
 }
 
 }  // namespace

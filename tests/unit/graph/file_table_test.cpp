@@ -35,6 +35,23 @@ TEST_F(FileTableTest, AddReturnsTheSingleColonEntryAndClearsBuiltin) {
   EXPECT_FALSE(first->is_builtin);
 }
 
+// One probe finds or adds: an existing entry (the head of a double-colon
+// chain too) is returned as it is, and "./" names reach the stripped entry.
+TEST_F(FileTableTest, EnterFindsOrAdds) {
+  file_node* head = add("dc");
+  head->double_colon_head = head;
+  file_node* plain = add("plain");
+  file_node* fresh = file_enter(core::intern_string("fresh"));
+  EXPECT_EQ(fresh, file_find("fresh"));
+  EXPECT_EQ(fresh, file_enter(core::intern_string("fresh")));
+  EXPECT_EQ(head, file_enter(core::intern_string("dc")));
+  EXPECT_EQ(nullptr, head->chain_next);
+  EXPECT_EQ(plain, file_enter(core::intern_string("./plain")));
+  file_node* dotted = file_enter(core::intern_string("./new"));
+  EXPECT_STREQ("./new", dotted->hname);
+  EXPECT_EQ(4u, file_table.item_count);  // dc, plain, fresh, ./new
+}
+
 TEST_F(FileTableTest, DoubleColonEntriesFormAChain) {
   file_node* head = add("a");
   head->double_colon_head = head;

@@ -1,10 +1,15 @@
 // Modification-time look-up and touching on real files.
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../graph/graph_fixture.h"
 #include "core/string_cache.h"
 #include "platform/file_time.h"
+#include "platform/library_dirs.h"
+#include "run/settings.h"
 #include "update/lookup_mtime.h"
 
 namespace update {
@@ -18,6 +23,25 @@ class LookupMtimeTest : public graph::GraphTest {
     std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/qormake_lookup_" + leaf;
     std::remove(path.c_str());
     return path;
+  }
+  // Dates `path` (the file itself, not a link to it) an hour back.
+  static void date_an_hour_back(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  static void write_file(const std::string& path, const char* text) {
+    FILE* stream = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs(text, stream);
+    std::fclose(stream);
+  }
+  static std::string read_file(const std::string& path) {
+    std::string text;
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) return text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    std::fclose(stream);
+    return text;
   }
   static long file_size(const std::string& path) {
     FILE* stream = std::fopen(path.c_str(), "rb");
@@ -59,6 +83,62 @@ TEST_F(LookupMtimeTest, TouchingCreatesAndKeepsEmptyFilesEmpty) {
   EXPECT_EQ(file_size(path), 0);
   EXPECT_NE(path_mtime(path.c_str()), graph::ts_absent);
   std::remove(path.c_str());
+}
+
+TEST_F(LookupMtimeTest, TouchingRenewsTheTimeAndKeepsTheContents) {
+  std::string path = temp_path("kept");
+  write_file(path, "abc");
+  date_an_hour_back(path);
+  graph::timestamp before = path_mtime(path.c_str());
+  const char* step = nullptr;
+  ASSERT_EQ(platform::touch_file(path.c_str(), &step), 0);
+  EXPECT_GT(path_mtime(path.c_str()), before);
+  EXPECT_EQ(read_file(path), "abc");
+  std::remove(path.c_str());
+}
+
+TEST_F(LookupMtimeTest, TouchingAFileInAMissingDirectoryFailsAtOpen) {
+  std::string path = temp_path("nodir") + "/leaf";
+  const char* step = nullptr;
+  EXPECT_EQ(platform::touch_file(path.c_str(), &step), -1);
+  EXPECT_STREQ(step, "open");
+}
+
+// -L: a link made now to a file dated an hour back is judged by the link;
+// without -L by the file.  The chain a -> dir/b -> ../real resolves each
+// relative target from the directory of its link.
+TEST_F(LookupMtimeTest, CheckSymlinksTakesTheLatestTimeAlongTheChain) {
+  namespace fs = std::filesystem;
+  if (!platform::symbolic_links_supported()) GTEST_SKIP() << "no symbolic links here";
+  std::string root = temp_path("links");
+  fs::remove_all(root);
+  fs::create_directories(root + "/dir");
+  write_file(root + "/real", "x");
+  date_an_hour_back(root + "/real");
+  fs::create_symlink("../real", root + "/dir/b");
+  fs::create_symlink("dir/b", root + "/a");
+  std::string link = root + "/a";
+
+  graph::timestamp target_time = path_mtime((root + "/real").c_str());
+  EXPECT_EQ(path_mtime(link.c_str()), target_time);
+  run::opt_check_symlinks = 1;
+  EXPECT_GT(path_mtime(link.c_str()), target_time);
+  EXPECT_EQ(path_mtime((root + "/real").c_str()), target_time);
+  // A dangling link has no time even under -L.
+  fs::remove(root + "/real");
+  EXPECT_EQ(path_mtime(link.c_str()), graph::ts_absent);
+  run::opt_check_symlinks = 0;
+  fs::remove_all(root);
+}
+
+// The classic directories first, the current directory last.
+TEST(LibraryDirs, StartWithTheClassicPairAndEndWithTheCurrentDirectory) {
+  std::vector<std::string> dirs;
+  for (const char* const* dir = platform::library_dirs(); *dir != nullptr; ++dir) dirs.push_back(*dir);
+  ASSERT_GE(dirs.size(), 3u);
+  EXPECT_EQ(dirs[0], "/lib");
+  EXPECT_EQ(dirs[1], "/usr/lib");
+  EXPECT_EQ(dirs.back(), ".");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The run-long arena: zero-filled, aligned, distinct records; big requests.
+#include "core/arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace core {
+namespace {
+
+TEST(Arena, RecordsAreZeroedAlignedAndDistinct) {
+  const size_t sizes[] = {1, 7, 16, 40, 136, 3000};
+  char* previous = nullptr;
+  for (size_t size : sizes) {
+    SCOPED_TRACE(size);
+    char* record = static_cast<char*>(arena_alloc(size));
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(record) % alignof(std::max_align_t));
+    for (size_t i = 0; i < size; ++i) ASSERT_EQ(0, record[i]);
+    std::memset(record, 0xff, size);
+    EXPECT_NE(previous, record);
+    previous = record;
+  }
+}
+
+// A request larger than a quarter region gets a region of its own.
+TEST(Arena, LargeRequestsAreServed) {
+  const size_t size = size_t{3} << 20;
+  char* record = static_cast<char*>(arena_alloc(size));
+  EXPECT_EQ(0, record[0]);
+  EXPECT_EQ(0, record[size - 1]);
+  record[size - 1] = 1;
+  char* small = static_cast<char*>(arena_alloc(8));
+  EXPECT_EQ(0, small[0]);
+}
+
+}  // namespace
+}  // namespace core
