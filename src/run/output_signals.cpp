@@ -1,8 +1,11 @@
 // Texts for signal numbers, as shown when a job ends by a signal.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/error_text.h"
 #include "run/messages.h"
+#include "run/output_buffer.h"
 
 
 namespace run {
@@ -28,6 +31,13 @@ void fill_signal_texts() {
   signal_texts[SIGSEGV] = "Segmentation fault";
   signal_texts[SIGTERM] = "Terminated";
   signal_texts[SIGABRT] = "Aborted";
+  // The table above names only the signals every platform has; a job killed
+  // by another one (SIGKILL, SIGPIPE, ...) must not read "unknown signal"
+  // where the system can tell which it was.
+  for (int number = 1; number <= last_listed_signal; ++number) {
+    if (std::strcmp(signal_texts[number], "unknown signal") != 0) continue;
+    if (const char* text = platform::signal_text(number)) signal_texts[number] = new_text_copy(text);
+  }
 }
 
 }  // namespace

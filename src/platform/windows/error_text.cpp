@@ -7,4 +7,6 @@ namespace platform {
 
 const char* errno_text(int error_number) { return std::strerror(error_number); }
 
+const char* signal_text(int) { return nullptr; }
+
 }  // namespace platform

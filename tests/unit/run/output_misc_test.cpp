@@ -25,7 +25,8 @@ TEST(OutputSignalName, Table) {
   const Case cases[] = {
       {0, "unknown signal"},       {SIGINT, "Interrupt"},    {SIGILL, "Illegal Instruction"},
       {SIGFPE, "Floating point exception"}, {SIGSEGV, "Segmentation fault"}, {SIGTERM, "Terminated"},
-      {SIGABRT, "Aborted"},        {SIGHUP, "unknown signal"}, {22, SIGABRT == 22 ? "Aborted" : "unknown signal"},
+      {SIGABRT, "Aborted"},        // Signals without a fixed text take the system's description.
+      {SIGHUP, "Hangup"},          {SIGKILL, "Killed"},
       {23, "Signal 23"},           {-1, "Signal -1"},
   };
   for (const Case& c : cases) {
