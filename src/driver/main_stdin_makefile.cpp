@@ -52,16 +52,21 @@ void copy_standard_input(FILE* out) {
   if (std::fclose(out) != 0) run::msg_fatal_perror("fclose (temporary file)");
 }
 
+bool listed(const run::text_list& list, const char* name) {
+  for (unsigned i = 0; i < list.count; ++i) {
+    if (std::strcmp(list.items[i], name) == 0) return true;
+  }
+  return false;
+}
+
 // A re-executed run removes the copy its first run made, once it is done with
-// it.  Only a name that is also one of this run's -f files is taken, so the
-// variable can never make the program delete some unrelated file.
+// it.  Only a name that this run was also given with -f and with -o (as a
+// re-execution passes it) is taken, so the variable alone can never make the
+// program delete some unrelated file.
 void adopt_inherited_copy() {
   if (inherited_stdin_copy == nullptr || run::restart_count == 0 || run::stdin_makefile_copy != nullptr) return;
-  for (unsigned i = 0; i < run::opt_makefiles.count; ++i) {
-    if (std::strcmp(run::opt_makefiles.items[i], inherited_stdin_copy) == 0) {
-      run::stdin_makefile_copy = core::strdup_or_die(inherited_stdin_copy);
-      return;
-    }
+  if (listed(run::opt_makefiles, inherited_stdin_copy) && listed(run::opt_old_files, inherited_stdin_copy)) {
+    run::stdin_makefile_copy = core::strdup_or_die(inherited_stdin_copy);
   }
 }
 
