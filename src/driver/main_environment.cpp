@@ -51,6 +51,11 @@ void import_environment(char* const* env) {
       continue;
     }
 
+    if (length == std::strlen(stdin_copy_variable) && std::strncmp(entry, stdin_copy_variable, length) == 0) {
+      if (inherited_stdin_copy == nullptr) inherited_stdin_copy = core::strdup_or_die(value);
+      continue;
+    }
+
     bool is_restarts = length == 13 && std::strncmp(entry, "MAKE_RESTARTS", 13) == 0;
     if (is_restarts) {
       // A leading '-' says the parent already printed the Entering line.

@@ -7,6 +7,7 @@
 #include "driver/main_steps.h"
 #include "driver/options.h"
 #include "graph/file_table.h"
+#include "platform/error_text.h"
 #include "read/makefile_search.h"
 #include "run/exit.h"
 #include "run/messages.h"
@@ -84,6 +85,18 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
   return any_remade;
 }
 
+// A mandatory include that was not read and was not made either (its rule ran
+// without creating it, or failed under -k): going on would build with part of
+// the makefiles missing.  A remake that was only simulated (-n, -q, -t on a
+// makefile named as a goal) leaves the time ts_max and is not held against it.
+void stop_for_unread_includes() {
+  for (const reader::unread_include& include : reader::unread_includes) {
+    graph::file_node* file = graph::file_find(include.name);
+    if (file != nullptr && current_time(graph::follow_renames(file)) == graph::ts_max) continue;
+    run::msg_fatal(&include.where, 0, "%s: %s", include.name, platform::errno_text(include.error));
+  }
+}
+
 }  // namespace
 
 void update_makefiles(int argc, char** argv) {
@@ -109,6 +122,7 @@ void update_makefiles(int argc, char** argv) {
     if (any_remade) reexecute(argc, argv);
     if (any_failed) run::finish_and_exit(2);
   }
+  stop_for_unread_includes();
   run::debug_mask = saved_debug_mask;
 }
 

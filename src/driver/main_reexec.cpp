@@ -62,13 +62,20 @@ std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run
     }
     text += makefiles.items[j];
   }
-  if (stdin_copy != nullptr) result.push_back(std::string("-o") + stdin_copy);
+  if (stdin_copy != nullptr) {
+    // A run that was itself re-executed already carries the -o argument.
+    std::string old_file = std::string("-o") + stdin_copy;
+    bool present = false;
+    for (const std::string& argument : result) present = present || argument == old_file;
+    if (!present) result.push_back(old_file);
+  }
   return result;
 }
 
 std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced,
-                                            unsigned restarts) {
+                                            unsigned restarts, const char* stdin_copy) {
   std::vector<std::string> result;
+  const size_t copy_name_length = std::strlen(stdin_copy_variable);
   std::string restarts_text = "MAKE_RESTARTS=" + std::string(announced ? "-" : "") + std::to_string(restarts);
   bool restarts_seen = false;
   for (; *env != nullptr; ++env) {
@@ -77,15 +84,26 @@ std::vector<std::string> reexec_environment(char* const* env, unsigned level, bo
     } else if (std::strncmp(*env, "MAKE_RESTARTS=", 14) == 0) {
       result.push_back(restarts_text);
       restarts_seen = true;
+    } else if (std::strncmp(*env, stdin_copy_variable, copy_name_length) == 0 &&
+               (*env)[copy_name_length] == '=') {
+      continue;  // replaced below
     } else {
       result.emplace_back(*env);
     }
   }
   if (!restarts_seen) result.push_back(restarts_text);
+  // The new run reads the copy as an ordinary -f file; this tells it that the
+  // file is a temporary copy that the last run of the chain removes.
+  if (stdin_copy != nullptr) result.push_back(std::string(stdin_copy_variable) + "=" + stdin_copy);
   return result;
 }
 
 void reexecute(int argc, char** argv) {
+  // A makefile that is remade on every run (a rule that always changes it)
+  // would restart the program forever.
+  if (run::restart_count >= max_restarts) {
+    run::msg_fatal(nullptr, 0, "Makefiles still remade after %u restarts; giving up", max_restarts);
+  }
   graph::remove_intermediate_files(false);
   if (run::opt_print_data_base) dump_data_base();
   exec::jobserver_cleanup(0);
@@ -101,7 +119,9 @@ void reexecute(int argc, char** argv) {
     std::printf("\n");
   }
   std::vector<std::string> environment =
-      reexec_environment(platform::environment_vector(), run::nesting_level, run::directory_announced, run::restart_count);
+      reexec_environment(platform::environment_vector(), run::nesting_level,
+                                                              run::directory_announced, run::restart_count,
+                                                              run::stdin_makefile_copy);
   std::vector<char*> new_argv = pointer_vector(arguments);
   std::vector<char*> new_env = pointer_vector(environment);
   exec::run_and_exit(new_argv.data(), new_env.data());

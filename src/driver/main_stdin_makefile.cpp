@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/alloc.h"
 #include "core/string_cache.h"
 #include "driver/driver.h"
 #include "driver/main_steps.h"
@@ -51,9 +52,31 @@ void copy_standard_input(FILE* out) {
   if (std::fclose(out) != 0) run::msg_fatal_perror("fclose (temporary file)");
 }
 
+bool listed(const run::text_list& list, const char* name) {
+  for (unsigned i = 0; i < list.count; ++i) {
+    if (std::strcmp(list.items[i], name) == 0) return true;
+  }
+  return false;
+}
+
+// A re-executed run removes the copy its first run made, once it is done with
+// it.  Only a name that this run was also given with -f and with -o (as a
+// re-execution passes it) is taken, so the variable alone can never make the
+// program delete some unrelated file.
+void adopt_inherited_copy() {
+  if (inherited_stdin_copy == nullptr || run::restart_count == 0 || run::stdin_makefile_copy != nullptr) return;
+  if (listed(run::opt_makefiles, inherited_stdin_copy) && listed(run::opt_old_files, inherited_stdin_copy)) {
+    run::stdin_makefile_copy = core::strdup_or_die(inherited_stdin_copy);
+  }
+}
+
 }  // namespace
 
+const char* const stdin_copy_variable = "QORMAKE_STDIN_COPY";
+const char* inherited_stdin_copy = nullptr;
+
 void copy_stdin_makefiles() {
+  adopt_inherited_copy();
   for (unsigned i = 0; i < run::opt_makefiles.count; ++i) {
     if (std::strcmp(run::opt_makefiles.items[i], "-") != 0) continue;
     if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, 0, "Makefile from standard input specified twice");

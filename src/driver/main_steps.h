@@ -77,7 +77,14 @@ void become_jobserver();
 void disable_symlink_check();
 
 // --- standard-input makefiles (main_stdin_makefile.cpp) ---
-// Copies standard input to a temporary file for each "-f -".
+// The environment variable through which a re-executed run learns which of its
+// -f files is the standard-input copy; never imported as a makefile variable,
+// so recipes do not see it.
+extern const char* const stdin_copy_variable;
+// Its value as this run inherited it, or null.
+extern const char* inherited_stdin_copy;
+// Copies standard input to a temporary file for each "-f -"; a re-executed run
+// takes over the copy it inherited when that is one of its -f files.
 void copy_stdin_makefiles();
 // Deletes the copy (if any) and forgets it; a missing file is no error.
 void remove_stdin_makefile_copy();
@@ -97,6 +104,8 @@ void mark_new_files();
 // --- makefile stage and re-execution (main_makefile_stage.cpp, main_reexec.cpp) ---
 // Brings the makefiles up to date; re-executes when one was remade.
 void update_makefiles(int argc, char** argv);
+// Most re-executions of one run; the next one is fatal instead.
+constexpr unsigned max_restarts = 1000;
 // Runs the program again with rewritten arguments and environment; never returns.
 [[noreturn]] void reexecute(int argc, char** argv);
 // The arguments of a re-execution: each -f name replaced by its final list
@@ -104,9 +113,10 @@ void update_makefiles(int argc, char** argv);
 std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run::text_list& makefiles,
                                           const std::vector<makefile_arg_origin>& origins,
                                           const char* stdin_copy);
-// The entries of `env` with MAKELEVEL and MAKE_RESTARTS set for the re-executed run.
+// The entries of `env` with MAKELEVEL and MAKE_RESTARTS set for the re-executed
+// run, and stdin_copy_variable naming the standard-input copy (when there is one).
 std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced,
-                                            unsigned restarts);
+                                            unsigned restarts, const char* stdin_copy);
 
 // --- goals (main_goals.cpp) ---
 // Takes the goal from .DEFAULT_GOAL when none was given; fatal when there is none.

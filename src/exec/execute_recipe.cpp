@@ -7,8 +7,8 @@
 #include "exec/jobs.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
-#include "run/messages.h"
 #include "update/update_walk.h"
+#include "vars/load_objects.h"
 #include "vars/variables.h"
 
 namespace exec {
@@ -39,10 +39,9 @@ void execute_recipe(graph::file_node* file) {
   }
   vars::init_file_scope(file, false);
   set_automatic_variables(file);
-  if (file->is_loaded) {
-    // Loading objects is not built yet, so no file can carry the mark.
-    run::msg_fatal(nullptr, 0, "rebuilding a loaded object is not yet supported");
-  }
+  // The object is closed before its recipe rewrites it; the program starts
+  // over afterwards and loads the new one.
+  if (file->is_loaded) vars::unload_object_file(file->name);
   create_job(file);
 }
 

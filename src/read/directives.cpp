@@ -80,6 +80,7 @@ void include_makefiles(eval_state* state, const char* rest, bool quiet) {
     if (read_one_makefile(entry->name, flags) == 0 && !quiet) {
       int error = errno;
       run::msg_error(&state->source->where, 0, "%s: %s", entry->name, platform::errno_text(error));
+      note_unread_include(entry->name, state->source->where, error);
     }
   }
   reinstate_conditionals(saved);

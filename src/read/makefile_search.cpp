@@ -65,7 +65,14 @@ graph::prereq* new_makefile_entry(const char* name, unsigned flags) {
 
 }  // namespace
 
-int read_one_makefile(const char* name, unsigned flags) {
+std::vector<unread_include> unread_includes;
+
+void note_unread_include(const char* name, const run::source_loc& where, int error) {
+  run::source_loc kept{where.file != nullptr ? core::intern_string(where.file) : nullptr, where.line};
+  unread_includes.push_back({core::intern_string(name), kept, error});
+}
+
+int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded_entry) {
   if (run::debug_mask & run::debug_verbose) print_reading_trace(name, flags);
   // Messages name the makefile as it was asked for; the location is kept by
   // the variables defined there, so the text lives for the run.
@@ -94,6 +101,7 @@ int read_one_makefile(const char* name, unsigned flags) {
   graph::prereq* entry = new_makefile_entry(recorded, flags);
   entry->next = run::makefile_list;
   run::makefile_list = entry;
+  if (recorded_entry != nullptr) *recorded_entry = entry;
   if (file == nullptr) {
     errno = open_error;
     return 0;
@@ -131,8 +139,11 @@ void read_makefiles_variable() {
 
 // Reads a makefile the user named or that was found; a failure is reported
 // and reading goes on.
-void read_named_makefile(const char* name) {
-  if (!read_one_makefile(name, 0)) run::msg_perror("", name);
+// Returns its entry of the makefile list.
+graph::prereq* read_named_makefile(const char* name) {
+  graph::prereq* entry = nullptr;
+  if (!read_one_makefile(name, 0, &entry)) run::msg_perror("", name);
+  return entry;
 }
 
 }  // namespace
@@ -146,8 +157,8 @@ graph::prereq* read_startup_makefiles(run::text_list* makefiles) {
   read_makefiles_variable();
   if (makefiles != nullptr && makefiles->count > 0) {
     for (unsigned i = 0; i < makefiles->count; ++i) {
-      read_named_makefile(makefiles->items[i]);
-      makefiles->items[i] = run::makefile_list->file->name;
+      // Not the head of the list: the makefiles it included went in front of it.
+      makefiles->items[i] = read_named_makefile(makefiles->items[i])->file->name;
     }
     return run::makefile_list;
   }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
 
@@ -19,10 +21,23 @@ enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no
 // (such as a makefile that includes itself) is fatal.
 enum : unsigned { max_include_depth = 200 };
 
+// A mandatory include that could not be read: unless the makefile stage
+// remakes it (and the program starts over), the run stops at its line.
+struct unread_include {
+  const char* name;       // interned, as the directive gave it
+  run::source_loc where;  // the include line (file name interned)
+  int error;              // why it could not be read
+};
+// Every unread mandatory include of this run, in reading order.
+extern std::vector<unread_include> unread_includes;
+// Records one (the include directive calls it beside its message).
+void note_unread_include(const char* name, const run::source_loc& where, int error);
+
 // Reads the makefile `name` under the mf_ `flags`, recording it at the head
 // of run::makefile_list whether or not it opens.  1 when it was read; 0
 // when it could not be opened, with errno kept for the caller's message.
-int read_one_makefile(const char* name, unsigned flags);
+// `recorded_entry`, when given, receives its makefile_list entry.
+int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded_entry = nullptr);
 // Reads MAKEFILES, then the -f makefiles (their list entries become the names
 // recorded) or the first default makefile; returns run::makefile_list.
 graph::prereq* read_startup_makefiles(run::text_list* makefiles);

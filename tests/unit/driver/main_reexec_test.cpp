@@ -35,6 +35,8 @@ TEST(MainReexec, ArgumentRewrite) {
       {"-kfa", {"qm", "-kfa"}, {"x"}, {{1, 3, false}}, nullptr, {"qm", "-kfx"}},
       {"-f - with copy", {"qm", "-f", "-", "all"}, {"/tmp/QrAbc123"}, {{2, 0, false}}, "/tmp/QrAbc123",
        {"qm", "-f", "/tmp/QrAbc123", "all", "-o/tmp/QrAbc123"}},
+      {"second restart keeps one -o", {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"}, {"/tmp/Qr1"}, {{2, 0, false}},
+       "/tmp/Qr1", {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"}},
       {"no -f", {"qm", "-k", "goal"}, {}, {}, nullptr, {"qm", "-k", "goal"}},
   };
   for (const Case& c : cases) {
@@ -56,19 +58,25 @@ TEST(MainReexec, Environment) {
     const char* label;
     std::vector<const char*> env;
     bool announced;
+    const char* copy;
     std::vector<std::string> want;
   };
   const Case cases[] = {
-      {"both present", {"A=1", "MAKELEVEL=7", "MAKE_RESTARTS=1"}, false,
+      {"both present", {"A=1", "MAKELEVEL=7", "MAKE_RESTARTS=1"}, false, nullptr,
        {"A=1", "MAKELEVEL=2", "MAKE_RESTARTS=3"}},
-      {"restarts added", {"A=1"}, true, {"A=1", "MAKE_RESTARTS=-3"}},
-      {"announced replaced", {"MAKE_RESTARTS=-2", "MAKELEVELX=1"}, true, {"MAKE_RESTARTS=-3", "MAKELEVELX=1"}},
+      {"restarts added", {"A=1"}, true, nullptr, {"A=1", "MAKE_RESTARTS=-3"}},
+      {"announced replaced", {"MAKE_RESTARTS=-2", "MAKELEVELX=1"}, true, nullptr,
+       {"MAKE_RESTARTS=-3", "MAKELEVELX=1"}},
+      {"copy named", {"A=1"}, false, "/tmp/Qr1", {"A=1", "MAKE_RESTARTS=3", "QORMAKE_STDIN_COPY=/tmp/Qr1"}},
+      {"copy replaced", {"QORMAKE_STDIN_COPY=/old", "QORMAKE_STDIN_COPYX=1"}, false, "/tmp/Qr1",
+       {"QORMAKE_STDIN_COPYX=1", "MAKE_RESTARTS=3", "QORMAKE_STDIN_COPY=/tmp/Qr1"}},
+      {"copy dropped", {"QORMAKE_STDIN_COPY=/old"}, false, nullptr, {"MAKE_RESTARTS=3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::vector<const char*> env = c.env;
     env.push_back(nullptr);
-    EXPECT_EQ(c.want, reexec_environment(const_cast<char* const*>(env.data()), 2, c.announced, 3));
+    EXPECT_EQ(c.want, reexec_environment(const_cast<char* const*>(env.data()), 2, c.announced, 3, c.copy));
   }
 }
 
