@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,33 @@ void remember(const std::string& name, const std::string& path) {
   if (path.size() < sizeof crash_path) std::memcpy(crash_path, path.c_str(), path.size() + 1);
 }
 
+// A signal that ends the process without the orderly clean-up (a closed
+// output pipe, a hang-up, a quit) must not leave the FIFO behind: remove it,
+// then end the way the signal would have.
+void end_by_signal(int signal_number) {
+  sem_remove_on_crash();
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  raise(signal_number);
+}
+
+void remove_fifo_on_deadly_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal_number : {SIGPIPE, SIGHUP, SIGQUIT}) {
+    struct sigaction current{};
+    // An ignored signal (nohup) stays ignored.
+    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action{};
+    action.sa_handler = end_by_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 bool sem_create(unsigned count) {
@@ -101,6 +129,7 @@ bool sem_create(unsigned count) {
   }
   remember(name, path);
   created_here = true;
+  remove_fifo_on_deadly_signals();
   for (unsigned index = 0; index < count; ++index) {
     if (!release_jobserver_semaphore()) {
       int saved = errno;
