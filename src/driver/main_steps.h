@@ -73,6 +73,8 @@ void redecode_after_reading();
 void join_parent_jobserver();
 // Becomes a jobserver when -j asks for more than one slot.
 void become_jobserver();
+// Sets up and publishes the output lock once -O is in force.
+void start_output_sync();
 // -L without symbolic links on this system: reports and turns it off.
 void disable_symlink_check();
 

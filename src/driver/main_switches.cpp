@@ -9,6 +9,7 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
+#include "exec/jobserver.h"
 #include "graph/file_table.h"
 #include "platform/file_time.h"
 #include "platform/paths.h"
@@ -123,13 +124,28 @@ void redecode_after_reading() {
   if (!variables_were_off && run::opt_no_builtin_variables) reader::undefine_builtin_vars();
 }
 
-// TODO: opening the parent's semaphore comes with the jobserver work; until
-// then a received --jobserver-fds name is left unused and -j stays as decoded.
-void join_parent_jobserver() {}
+void join_parent_jobserver() {
+  exec::join_jobserver();
+  start_output_sync();
+}
 
-// TODO: creating the semaphore comes with the jobserver work; until then
-// job_slot_limit keeps the -j value and created_slot_count stays 0.
-void become_jobserver() {}
+void become_jobserver() {
+  exec::create_jobserver();
+  start_output_sync();
+}
+
+// The lock is made and published before any child starts: a parent that has
+// collected nothing yet must still hand it to its sub-makes, or each would
+// make its own and their blocks would mix.
+void start_output_sync() {
+  if (run::sync_mode == run::sync_none || run::same_stream_output != -1) return;
+  // A failure report must reach the real stream, not a sink being set up.
+  run::output_sink* saved = run::current_output;
+  run::current_output = nullptr;
+  run::same_stream_output = run::init_output_lock() ? 1 : 0;
+  run::current_output = saved;
+  if (run::sync_mode == run::sync_none) sync_driver_collection(true);
+}
 
 void disable_symlink_check() {
   if (platform::symbolic_links_supported()) return;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/alloc.h"
+#include "exec/jobserver.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
+#include "platform/jobserver_semaphore.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
 #include "run/settings.h"
@@ -108,6 +110,8 @@ void create_job(graph::file_node* file) {
 
   if (run::job_slot_limit > 0) {
     while (busy_slots >= run::job_slot_limit) reap_jobs(true, false);
+  } else if (platform::sem_active()) {
+    obtain_job_token(job, file->name);
   }
   ++tokens_held;
   if (run::opt_trace) trace_job(file);
@@ -181,6 +185,7 @@ void free_job(job_child* job) {
     run::msg_fatal(nullptr, 0, "INTERNAL: Freeing child %p (%s) but no tokens left!\n", static_cast<void*>(job),
                    job->target_file->name);
   }
+  release_job_token(job, job->target_file->name);
   --tokens_held;
   if (interrupt_in_progress) return;
   unsigned count = job->target_file->recipe->line_count;

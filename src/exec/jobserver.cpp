@@ -1,9 +1,150 @@
-// The jobserver.  The jobserver work fills in the semaphore; until then no
-// process joins or creates one, so nothing is held at exit.
+// The jobserver.  Token arithmetic is per process (tokens_held, the free
+// token included); the semaphore's count is the only shared counter, so every
+// token taken must go back on every way out, or the tree loses a slot.
 #include "exec/jobserver.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/jobs.h"
+#include "platform/error_text.h"
+#include "platform/jobserver_semaphore.h"
+#include "run/messages.h"
+#include "run/output_buffer.h"
+#include "run/run_state.h"
+#include "run/settings.h"
 
 namespace exec {
 
-void jobserver_cleanup(int) {}
+namespace {
+
+// With 64 handles a Windows wait is full: the semaphore plus 63 children.
+constexpr unsigned most_slots = 63;
+
+bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+
+void forget_jobserver_name() {
+  std::free(run::opt_jobserver_name);
+  run::opt_jobserver_name = nullptr;
+}
+
+}  // namespace
+
+void join_jobserver() {
+  const char* name = run::opt_jobserver_name;
+  if (name == nullptr) return;
+  if (!platform::sem_open_by_name(name)) {
+    int error = errno;
+    const char* text = platform::errno_text(error);
+    run::msg_fatal(nullptr, std::strlen(name) + std::strlen(text) + 20,
+                   "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name,
+                   static_cast<long>(error), text);
+  }
+  if (debug_jobs()) {
+    std::printf("Jobserver client (semaphore %s)\n", name);
+    std::fflush(stdout);
+  }
+  if (run::job_slot_limit != 0) {
+    if (run::restart_count == 0)
+      run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
+    platform::sem_close();
+    forget_jobserver_name();
+  }
+}
+
+void create_jobserver() {
+  if (run::job_slot_limit <= 1) return;
+  // A client whose makefile asked for its own -jN leaves the parent's pool.
+  if (platform::sem_active()) {
+    platform::sem_close();
+    forget_jobserver_name();
+  }
+  if (run::job_slot_limit > most_slots) {
+    run::job_slot_limit = most_slots;
+    if (debug_jobs()) {
+      std::printf("Jobserver slots limited to %d\n", static_cast<int>(most_slots));
+      std::fflush(stdout);
+    }
+  }
+  if (!platform::sem_create(run::job_slot_limit - 1)) {
+    int error = errno;
+    const char* text = platform::errno_text(error);
+    run::msg_fatal(nullptr, std::strlen(text) + 20, "creating jobserver semaphore: (Error %ld: %s)",
+                   static_cast<long>(error), text);
+  }
+  run::created_slot_count = run::job_slot_limit;
+  run::job_slot_limit = 0;
+  std::free(run::opt_jobserver_name);
+  run::opt_jobserver_name = run::new_text_copy(platform::sem_name());
+}
+
+void obtain_job_token(const void* job, const char* file_name) {
+  for (;;) {
+    if (debug_jobs()) {
+      std::printf("Need a job token; we %shave children\n", running_jobs != nullptr ? "" : "don't ");
+      std::fflush(stdout);
+    }
+    if (tokens_held == 0) return;
+    reap_jobs(false, false);
+    start_deferred_jobs();
+    if (tokens_held == 0) return;
+    if (running_jobs == nullptr) run::msg_fatal(nullptr, 0, "INTERNAL: no children as we go to sleep on read\n");
+    int woken = platform::wait_token_or_child();
+    if (woken < 0) {
+      int error = errno;
+      const char* text = platform::errno_text(error);
+      run::msg_fatal(nullptr, std::strlen(text) + 20, "semaphore or child process wait: (Error %ld: %s)",
+                     static_cast<long>(error), text);
+    }
+    if (woken == 1) {
+      if (debug_jobs()) {
+        std::printf("Obtained token for child %p (%s).\n", job, file_name);
+        std::fflush(stdout);
+      }
+      return;
+    }
+  }
+}
+
+void release_job_token(const void* job, const char* file_name) {
+  if (!platform::sem_active() || tokens_held <= 1) return;
+  if (!platform::release_jobserver_semaphore()) {
+    int error = errno;
+    const char* text = platform::errno_text(error);
+    run::msg_fatal(nullptr, std::strlen(text) + 20, "release jobserver semaphore: (Error %ld: %s)",
+                   static_cast<long>(error), text);
+  }
+  if (debug_jobs()) {
+    std::printf("Released token for child %p (%s).\n", job, file_name);
+    std::fflush(stdout);
+  }
+}
+
+void jobserver_cleanup(int exit_status) {
+  if (platform::sem_active() && tokens_held != 0) {
+    if (exit_status != 2) {
+      run::msg_error(nullptr, 20, "INTERNAL: Exiting with %u jobserver tokens (should be 0)!", tokens_held);
+    }
+    // Whatever the status, the tree must get back every token taken here;
+    // the free token was never the semaphore's.
+    for (; tokens_held > 1; --tokens_held) {
+      if (!platform::release_jobserver_semaphore()) run::msg_perror("release_jobserver_semaphore", "");
+    }
+    tokens_held = 0;
+  }
+  if (run::created_slot_count != 0 && platform::sem_active()) {
+    unsigned available = 1;
+    while (platform::sem_try_take()) ++available;
+    if (available != run::created_slot_count) {
+      run::msg_error(nullptr, 40, "INTERNAL: Exiting with %u jobserver tokens available; should be %u!", available,
+                     run::created_slot_count);
+    }
+    platform::sem_close();
+    run::job_slot_limit = 1;
+    forget_jobserver_name();
+  }
+}
 
 }  // namespace exec

@@ -68,8 +68,9 @@ void emit_output(output_sink* sink, bool to_error, const char* text) {
   if (fd >= 0) {
     // The job writing into the same file moves the offset; append after it.
     platform::seek_to_end(fd);
-    platform::write_all(fd, text, length);
-    return;
+    if (platform::write_all(fd, text, length)) return;
+    // The file cannot take it (a full disk): the text, often a job's error
+    // report, goes to the real stream rather than being lost.
   }
   FILE* stream = to_error ? stderr : stdout;
   std::fwrite(text, 1, length, stream);

@@ -2,6 +2,7 @@
 // alternate stack (a stack overflow leaves no room on the normal one), the
 // report is written with one write(2), and the process ends with 255.
 #include "platform/crash_handler.h"
+#include "platform/jobserver_semaphore.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ void on_crash(int signal_number, siginfo_t* info, void*) {
                                     static_cast<unsigned long>(signal_number), address);
   ssize_t written = write(STDERR_FILENO, buffer, length);
   (void)written;
+  sem_remove_on_crash();  // the FIFO of a dead run would only litter the private directory
   _exit(255);
 }
 

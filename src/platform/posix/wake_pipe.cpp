@@ -18,6 +18,12 @@ int wake_fds[2] = {-1, -1};
 
 void on_child_end(int) { wake_waiter(); }
 
+void drain_wake_pipe() {
+  char drain[64];
+  while (read(wake_fds[0], drain, sizeof drain) > 0) {
+  }
+}
+
 }  // namespace
 
 bool ensure_wake_pipe() {
@@ -50,8 +56,23 @@ void wait_for_wake() {
   while (poll(&watched, 1, -1) == -1 && errno == EINTR) {
     // A handler ran; its byte is in the pipe, poll again to see it.
   }
-  char drain[64];
-  while (read(wake_fds[0], drain, sizeof drain) > 0) {
+  drain_wake_pipe();
+}
+
+int wait_for_wake_or_readable(int fd) {
+  pollfd watched[2] = {{fd, POLLIN, 0}, {wake_fds[0], POLLIN, 0}};
+  nfds_t count = wake_fds[0] >= 0 ? 2 : 1;
+  for (;;) {
+    int ready = poll(watched, count, -1);
+    if (ready == -1 && errno == EINTR) continue;  // its byte is in the pipe now
+    if (ready == -1) return -1;
+    if (count == 2 && watched[1].revents != 0) {
+      // Emptied before the caller reaps: a child ending after this writes a
+      // new byte, so the next sleep cannot miss it.
+      drain_wake_pipe();
+      return 0;
+    }
+    if (watched[0].revents != 0) return 1;
   }
 }
 

@@ -11,5 +11,8 @@ bool ensure_wake_pipe();
 void wake_waiter();
 // Sleeps until a byte arrives, then empties the pipe.
 void wait_for_wake();
+// Sleeps until a byte arrives (then empties the pipe and returns 0) or `fd`
+// becomes readable (1); -1 with errno when poll fails.
+int wait_for_wake_or_readable(int fd);
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "output_capture.h"
@@ -108,6 +111,26 @@ TEST_F(OutputSync, UncollectedSinkWritesStraightThrough) {
   EXPECT_FALSE(sink_.collect);
   EXPECT_EQ(-1, sink_.out_fd);
   EXPECT_EQ("now\n", capture.out());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutputSync, TextTheFileCannotTakeGoesToTheRealStream) {
+  capture_streams capture;
+  run::msg_info(false, 0, "kept");
+  // A descriptor that refuses writes stands for a full disk.
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  int saved = sink_.err_fd;
+  sink_.err_fd = full;
+  run::msg_error(nullptr, 0, "*** [t] Error 1");
+  sink_.err_fd = saved;
+  close(full);
+  EXPECT_EQ("qormake: *** [t] Error 1\n", capture.err());
+  run::flush_collected_output(&sink_);
+  EXPECT_EQ("kept\n", capture.out());
 }
 
 }  // namespace

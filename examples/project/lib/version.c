@@ -1,0 +1,3 @@
+#include "version.h"
+
+const char* greet_version(void) { return GREET_VERSION; }
