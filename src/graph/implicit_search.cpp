@@ -91,7 +91,7 @@ bool collect_candidates(const search_subject& subject, std::vector<rule_candidat
     // Prerequisites without a recipe: the rule only cancels a built-in one.
     if (rule->prereqs != nullptr && rule->recipe == nullptr) continue;
     if (rule->being_tried) {
-      implicit_debug(subject.depth, "Avoiding implicit rule recursion.\n");
+      run::debug_trace(run::debug_implicit, subject.depth, "Avoiding implicit rule recursion.\n");
       continue;
     }
     for (unsigned i = 0; i < rule->pattern_count; ++i) {
@@ -129,12 +129,12 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
                      std::vector<prereq_found>* found) {
   const char* name = entry.name;
   if (is_impossible(name)) {
-    implicit_debug(subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
+    run::debug_trace(run::debug_implicit, subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
                                                 : "Rejecting impossible implicit prerequisite '%s'.\n",
                    name);
     return verdict::ruled_out;
   }
-  implicit_debug(subject.depth,
+  run::debug_trace(run::debug_implicit, subject.depth,
                  entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n", name);
   prereq_found accepted;
   accepted.name = name;
@@ -144,12 +144,12 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
     return verdict::accepted;
   }
   if (const char* path = reader::find_in_search_paths(name, nullptr, nullptr, nullptr)) {
-    implicit_debug(subject.depth, "Found prerequisite '%s' as VPATH '%s'\n", name, path);
+    run::debug_trace(run::debug_implicit, subject.depth, "Found prerequisite '%s' as VPATH '%s'\n", name, path);
     found->push_back(accepted);
     return verdict::accepted;
   }
   if (!intermediates_allowed) return verdict::failed;
-  implicit_debug(subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
+  run::debug_trace(run::debug_implicit, subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
@@ -177,10 +177,10 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
-    implicit_debug(subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
+    run::debug_trace(run::debug_implicit, subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
     return false;
   }
-  implicit_debug(subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown, stem_text);
+  run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown, stem_text);
   stem->assign(stem_text, candidate->stem_chars);
   pattern_rule* rule = candidate->rule;
   if (rule->prereqs == nullptr) return true;
@@ -205,16 +205,6 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
 }
 
 }  // namespace
-
-void implicit_debug(unsigned depth, const char* format, ...) {
-  if ((run::debug_mask & run::debug_implicit) == 0) return;
-  core::print_spaces(depth);
-  va_list args;
-  va_start(args, format);
-  std::vprintf(format, args);
-  va_end(args);
-  std::fflush(stdout);
-}
 
 int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
   search_subject subject;
@@ -249,10 +239,10 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
 }
 
 int apply_implicit_rule(file_node* file, unsigned depth) {
-  implicit_debug(depth, "Looking for an implicit rule for '%s'.\n", file->name);
+  run::debug_trace(run::debug_implicit, depth, "Looking for an implicit rule for '%s'.\n", file->name);
   if (search_pattern_rules(file, false, depth, 0) != 0) return 1;
   if (!is_member_name(file->name)) return 0;
-  implicit_debug(depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
+  run::debug_trace(run::debug_implicit, depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
   return search_pattern_rules(file, true, depth, 0);
 }
 

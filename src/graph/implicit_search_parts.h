@@ -59,7 +59,4 @@ void apply_found_rule(const search_subject& subject, const rule_candidate& candi
 // Frees a temporary entry made for an intermediate file that is not used.
 void discard_temporary(file_node* temporary);
 
-// A debug line of implicit search (debug_implicit), indented by `depth`.
-[[gnu::format(printf, 2, 3)]] void implicit_debug(unsigned depth, const char* format, ...);
-
 }  // namespace graph

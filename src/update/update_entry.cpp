@@ -100,16 +100,16 @@ bool note_changed_prereqs(entry_walk& walk) {
     p->change_mark |= missing || t > walk.target_time;
     if (missing || (run::debug_mask & (run::debug_basic | run::debug_verbose)) == 0) continue;
     if (p->order_only) {
-      debug_line(run::debug_verbose, walk.inner, "Prerequisite '%s' is order-only for target '%s'.\n",
+      run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is order-only for target '%s'.\n",
                  shown_name(p), file->name);
     } else if (t == graph::ts_absent) {
-      debug_line(run::debug_basic, walk.inner, "Prerequisite '%s' of target '%s' does not exist.\n",
+      run::debug_trace(run::debug_basic, walk.inner, "Prerequisite '%s' of target '%s' does not exist.\n",
                  shown_name(p), file->name);
     } else if (p->change_mark) {
-      debug_line(run::debug_basic, walk.inner, "Prerequisite '%s' is newer than target '%s'.\n", shown_name(p),
+      run::debug_trace(run::debug_basic, walk.inner, "Prerequisite '%s' is newer than target '%s'.\n", shown_name(p),
                  file->name);
     } else {
-      debug_line(run::debug_verbose, walk.inner, "Prerequisite '%s' is older than target '%s'.\n",
+      run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is older than target '%s'.\n",
                  shown_name(p), file->name);
     }
   }
@@ -120,17 +120,17 @@ bool note_changed_prereqs(entry_walk& walk) {
 bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
   file_node* file = walk.file;
   if (file->double_colon_head != nullptr && file->prereqs == nullptr) {
-    debug_line(run::debug_basic, depth, "Target '%s' is double-colon and has no prerequisites.\n", file->name);
+    run::debug_trace(run::debug_basic, depth, "Target '%s' is double-colon and has no prerequisites.\n", file->name);
     return true;
   }
   if (walk.target_time != graph::ts_absent && file->declared_target && file->recipe == nullptr && !any_changed &&
       !run::force_remake) {
-    debug_line(run::debug_verbose, depth, "No recipe for '%s' and no prerequisites actually changed.\n",
+    run::debug_trace(run::debug_verbose, depth, "No recipe for '%s' and no prerequisites actually changed.\n",
                file->name);
     return false;
   }
   if (!walk.remake_needed && file->recipe != nullptr && run::force_remake) {
-    debug_line(run::debug_verbose, depth, "Making '%s' due to always-make flag.\n", file->name);
+    run::debug_trace(run::debug_verbose, depth, "Making '%s' due to always-make flag.\n", file->name);
     return true;
   }
   return walk.remake_needed;
@@ -139,7 +139,7 @@ bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
 int finish_up_to_date(file_node* file, unsigned depth) {
   bool vpath_name = std::strcmp(file->name, file->hname) != 0;
   if ((run::debug_mask & run::debug_verbose) != 0) {
-    debug_line(run::debug_verbose, depth, "No need to remake target '%s'", file->name);
+    run::debug_trace(run::debug_verbose, depth, "No need to remake target '%s'", file->name);
     if (vpath_name) std::printf("; using VPATH name '%s'", file->hname);
     std::printf(".\n");
     std::fflush(stdout);
@@ -150,25 +150,25 @@ int finish_up_to_date(file_node* file, unsigned depth) {
 }
 
 int remake(file_node* file, unsigned depth) {
-  debug_line(run::debug_basic, depth, "Must remake target '%s'.\n", file->name);
+  run::debug_trace(run::debug_basic, depth, "Must remake target '%s'.\n", file->name);
   if (std::strcmp(file->name, file->hname) != 0) {
-    debug_line(run::debug_basic, 0, "  Ignoring VPATH name '%s'.\n", file->hname);
+    run::debug_trace(run::debug_basic, 0, "  Ignoring VPATH name '%s'.\n", file->hname);
     file->vpath_ignored = true;
   }
   start_remake(file);
   if (file->command_state != graph::state_finished) {
-    debug_line(run::debug_verbose, depth, "Recipe of '%s' is being run.\n", file->name);
+    run::debug_trace(run::debug_verbose, depth, "Recipe of '%s' is being run.\n", file->name);
     return graph::status_success;
   }
   switch (file->remake_status) {
     case graph::status_failed:
-      debug_line(run::debug_basic, depth, "Failed to remake target file '%s'.\n", file->name);
+      run::debug_trace(run::debug_basic, depth, "Failed to remake target file '%s'.\n", file->name);
       break;
     case graph::status_success:
-      debug_line(run::debug_basic, depth, "Successfully remade target file '%s'.\n", file->name);
+      run::debug_trace(run::debug_basic, depth, "Successfully remade target file '%s'.\n", file->name);
       break;
     case graph::status_question:
-      debug_line(run::debug_basic, depth, "Target file '%s' needs to be remade under -q.\n", file->name);
+      run::debug_trace(run::debug_basic, depth, "Target file '%s' needs to be remade under -q.\n", file->name);
       break;
     default:
       break;
@@ -185,7 +185,7 @@ int update_target(file_node* file, unsigned depth) {
     bool held_message = head->was_updated && head->remake_status > graph::status_none && !head->missing_ok &&
                         head->no_diagnostic;
     if (!held_message) {
-      debug_line(run::debug_verbose, depth, "Pruning file '%s'.\n", file->name);
+      run::debug_trace(run::debug_verbose, depth, "Pruning file '%s'.\n", file->name);
       return head->command_state == graph::state_finished ? head->remake_status : graph::status_success;
     }
   }
@@ -213,14 +213,14 @@ int update_target(file_node* file, unsigned depth) {
 }
 
 int update_entry(file_node* file, unsigned depth) {
-  debug_line(run::debug_verbose, depth, "Considering target file '%s'.\n", file->name);
+  run::debug_trace(run::debug_verbose, depth, "Considering target file '%s'.\n", file->name);
   if (file->was_updated) {
     if (file->remake_status > graph::status_none) {
-      debug_line(run::debug_verbose, depth, "Recently tried and failed to update file '%s'.\n", file->name);
+      run::debug_trace(run::debug_verbose, depth, "Recently tried and failed to update file '%s'.\n", file->name);
       if (file->no_diagnostic && !file->missing_ok) report_no_rule(file);
       return file->remake_status;
     }
-    debug_line(run::debug_verbose, depth, "File '%s' was considered already.\n", file->name);
+    run::debug_trace(run::debug_verbose, depth, "File '%s' was considered already.\n", file->name);
     return graph::status_success;
   }
   switch (file->command_state) {
@@ -228,10 +228,10 @@ int update_entry(file_node* file, unsigned depth) {
     case graph::state_prereqs_running:
       break;
     case graph::state_running:
-      debug_line(run::debug_verbose, depth, "Still updating file '%s'.\n", file->name);
+      run::debug_trace(run::debug_verbose, depth, "Still updating file '%s'.\n", file->name);
       return graph::status_success;
     case graph::state_finished:
-      debug_line(run::debug_verbose, depth, "Finished updating file '%s'.\n", file->name);
+      run::debug_trace(run::debug_verbose, depth, "Finished updating file '%s'.\n", file->name);
       return file->remake_status;
     default:
       std::abort();
@@ -245,7 +245,7 @@ int update_entry(file_node* file, unsigned depth) {
   walk.target_time = current_mtime(file);
   file = walk.file = graph::follow_renames(file);
   if (walk.target_time == graph::ts_absent) {
-    debug_line(run::debug_basic, walk.inner, "File '%s' does not exist.\n", file->name);
+    run::debug_trace(run::debug_basic, walk.inner, "File '%s' does not exist.\n", file->name);
     walk.remake_needed = true;
   }
   find_recipe(file, walk.inner, "Using default recipe for '%s'.\n");
@@ -258,17 +258,17 @@ int update_entry(file_node* file, unsigned depth) {
 
   chain_head(file)->in_progress = false;
   chain_head(first)->in_progress = false;
-  debug_line(run::debug_verbose, walk.inner, "Finished prerequisites of target file '%s'.\n", file->name);
+  run::debug_trace(run::debug_verbose, walk.inner, "Finished prerequisites of target file '%s'.\n", file->name);
 
   if (walk.prereqs_running) {
     graph::set_recipe_state(file, graph::state_prereqs_running);
-    debug_line(run::debug_verbose, depth, "The prerequisites of '%s' are being made.\n", file->name);
+    run::debug_trace(run::debug_verbose, depth, "The prerequisites of '%s' are being made.\n", file->name);
     return graph::status_success;
   }
   if (walk.prereq_status != graph::status_success) {
     file->remake_status = walk.prereq_status == graph::status_none ? graph::status_failed : walk.prereq_status;
     finish_update(file);
-    debug_line(run::debug_verbose, depth, "Giving up on target file '%s'.\n", file->name);
+    run::debug_trace(run::debug_verbose, depth, "Giving up on target file '%s'.\n", file->name);
     if (depth == 0 && run::opt_keep_going && !run::opt_just_print && !run::opt_question) {
       run::msg_error(nullptr, 0, "Target '%s' not remade because of errors.", file->name);
     }

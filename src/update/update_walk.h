@@ -40,8 +40,5 @@ bool chain_is_running(graph::file_node* file);
 // then falls back to the recipe of .DEFAULT for a file that is no target,
 // announcing that with `default_message` under the implicit debug bit.
 void find_recipe(graph::file_node* file, unsigned depth, const char* default_message);
-// Prints a debug line when `bit` of debug_mask is set: `depth` blanks, the
-// formatted text, then a flush of standard output.
-[[gnu::format(printf, 3, 4)]] void debug_line(unsigned bit, unsigned depth, const char* format, ...);
 
 }  // namespace update

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
+#include "run/messages.h"
 #include "run/settings.h"
 #include "update/lookup_mtime.h"
 #include "update/update_walk.h"
@@ -28,26 +29,16 @@ bool chain_is_running(graph::file_node* file) {
   return false;
 }
 
-void debug_line(unsigned bit, unsigned depth, const char* format, ...) {
-  if ((run::debug_mask & bit) == 0) return;
-  core::print_spaces(depth);
-  va_list args;
-  va_start(args, format);
-  std::vprintf(format, args);
-  va_end(args);
-  std::fflush(stdout);
-}
-
 void find_recipe(graph::file_node* file, unsigned depth, const char* default_text) {
   if (!file->is_phony && file->recipe == nullptr && !file->implicit_tried) {
     bool found = graph::apply_implicit_rule(file, depth) != 0;
-    debug_line(run::debug_implicit, depth,
+    run::debug_trace(run::debug_implicit, depth,
                found ? "Found an implicit rule for '%s'.\n" : "No implicit rule found for '%s'.\n", file->name);
     file->implicit_tried = true;
   }
   if (file->recipe == nullptr && !file->declared_target && graph::default_rule_file != nullptr &&
       graph::default_rule_file->recipe != nullptr) {
-    debug_line(run::debug_implicit, depth, default_text, file->name);
+    run::debug_trace(run::debug_implicit, depth, default_text, file->name);
     file->recipe = graph::default_rule_file->recipe;
   }
 }
