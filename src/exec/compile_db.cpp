@@ -91,7 +91,7 @@ void write_compile_db() {
   }
   std::string existing;
   std::string merged;
-  if (!platform::read_whole_file(path, &existing)) {
+  if (!platform::read_locked_file(path, lock, &existing)) {
     run::msg_perror("QORMAKE_COMPILE_COMMANDS: ", path);
   } else if (!merge_database(existing, entries, &merged)) {
     // Whatever the file holds, it is not ours to overwrite.

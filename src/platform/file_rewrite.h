@@ -13,9 +13,9 @@ namespace platform {
 int acquire_rewrite_lock(const char* path);
 // Gives the right back; the handle is closed.
 void release_rewrite_lock(int handle);
-// The whole content of `path` into *out (an absent file reads as empty);
-// false with errno set.
-bool read_whole_file(const char* path, std::string* out);
+// The whole content of `path`, whose rewrite lock `handle` holds, into *out
+// (an absent file reads as empty); false with errno set.
+bool read_locked_file(const char* path, int handle, std::string* out);
 // Writes `data` to a new file beside `path` and moves it over `path` in one
 // step; false with errno set (no temporary file is left behind).
 bool replace_file(const char* path, std::string_view data);

@@ -59,24 +59,18 @@ int acquire_rewrite_lock(const char* path) {
 
 void release_rewrite_lock(int handle) { close(handle); }
 
-bool read_whole_file(const char* path, std::string* out) {
+// Read through the locked descriptor: closing any other descriptor of the
+// file would drop this process's fcntl locks on it.
+bool read_locked_file(const char*, int handle, std::string* out) {
   out->clear();
-  int fd = open_retrying(path, O_RDONLY);
-  if (fd < 0) return errno == ENOENT;
+  if (!seek_to_start(handle)) return false;
   char buffer[65536];
   for (;;) {
-    long count = read_some(fd, buffer, sizeof buffer);
-    if (count < 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return false;
-    }
-    if (count == 0) break;
+    long count = read_some(handle, buffer, sizeof buffer);
+    if (count < 0) return false;
+    if (count == 0) return true;
     out->append(buffer, static_cast<size_t>(count));
   }
-  close(fd);
-  return true;
 }
 
 bool replace_file(const char* path, std::string_view data) {

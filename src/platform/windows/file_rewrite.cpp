@@ -37,7 +37,7 @@ int acquire_rewrite_lock(const char* path) {
 // Closing the handle releases its locks.
 void release_rewrite_lock(int handle) { _close(handle); }
 
-bool read_whole_file(const char* path, std::string* out) {
+bool read_locked_file(const char* path, int, std::string* out) {
   out->clear();
   int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
