@@ -17,7 +17,5 @@ void record_compile_commands(char* const* argv, const char* text, graph::file_no
 // Merges what was collected into the database under its lock and forgets it;
 // a failure is reported and changes nothing else.
 void write_compile_db();
-// Forgets the name and what was collected (test fixtures).
-void reset_compile_db();
 
 }  // namespace exec
