@@ -84,7 +84,8 @@ TEST(CompileDbJson, MergeReplacesSameCompilationInPlace) {
   std::string out;
   ASSERT_TRUE(merge_database(existing,
                              {entry("/d", "a.c", "a.o", {"new"}), entry("/d", "b.c", nullptr, {"b"}),
-                              entry("/\xc3\xa9\xf0\x9f\x98\x80", "u.c", nullptr, {"u"}), entry("/d", "b.c", nullptr, {"b2"})},
+                              entry("/\xc3\xa9\xf0\x9f\x98\x80", "u.c", nullptr, {"u"}),
+                              entry("/d", "b.c", nullptr, {"b2"})},
                              &out));
   EXPECT_EQ(
       "[\n"
