@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
+#include "exec/compile_db.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
 #include "graph/file_table_print.h"
@@ -38,6 +39,8 @@ void data_base_step(int) {
   if (run::verify_file_table) graph::file_table_verify();
 }
 
+void compile_db_step(int) { exec::write_compile_db(); }
+
 void jobserver_step(int status) { exec::jobserver_cleanup(status); }
 
 void output_step(int) {
@@ -65,6 +68,7 @@ void register_exit_steps() {
   run::clear_exit_steps();
   run::add_exit_step(banner_step);
   run::add_exit_step(wait_for_jobs_step);
+  run::add_exit_step(compile_db_step);
   run::add_exit_step(stdin_copy_step, run::on_reentry::run);
   run::add_exit_step(intermediate_files_step);
   run::add_exit_step(data_base_step);

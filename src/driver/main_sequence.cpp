@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
+#include "exec/compile_db.h"
 #include "exec/fatal_signal.h"
 #include "exec/shell_choice.h"
 #include "platform/crash_handler.h"
@@ -43,6 +44,7 @@ void start_up(char** argv) {
 // Steps 10 to 30: environment, switches, directories.
 void decode_everything(int argc, char** argv) {
   import_environment(platform::environment_vector());
+  exec::setup_compile_db();
   decode_environment_switches(vars::origin_environment);
   sync_driver_collection(false);
   decode_switches(argc, argv, false);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "exec/compile_db.h"
 #include "exec/delete_targets.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
@@ -27,6 +28,7 @@ void fatal_signal_handler(int signal_number) {
   // Children got the interrupt too (or SIGTERM above); wait for each without
   // the "Waiting for unfinished jobs" line.
   while (busy_slots > 0) reap_jobs(true, false);
+  write_compile_db();
   graph::remove_intermediate_files(true);
   if (run::stdin_makefile_copy != nullptr) platform::remove_file(run::stdin_makefile_copy);
   jobserver_cleanup(130);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exec/command_line.h"
+#include "exec/compile_db.h"
 #include "exec/jobs.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
@@ -80,6 +81,7 @@ step run_pending_command(job_child* job) {
     free_command_vector(argv);
     return step::next;
   }
+  record_compile_commands(argv, text, file);
 
   bool synchronised = run::sync_mode != run::sync_none && (run::sync_mode == run::sync_recurse || !recursive);
   run::current_output = synchronised ? &job->out_record : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "exec/compile_db.h"
 #include "platform/exec.h"
 #include "platform/process.h"
 #include "run/run_state.h"
@@ -12,6 +13,8 @@
 namespace exec {
 
 void run_and_exit(char** argv, char** envp) {
+  // The new run starts with nothing collected.
+  write_compile_db();
   std::fflush(stdout);
   std::fflush(stderr);
   int exit_code = 0;

@@ -8,6 +8,7 @@ case file or the command line is malformed.
 
 import argparse
 import difflib
+import json
 import os
 import re
 import shlex
@@ -43,6 +44,7 @@ DIRECTIVES = {
     "absent": (False, "words", 1, None),
     "empty": (False, "words", 1, None),
     "content": (True, "words", 1, 1),
+    "json": (True, "words", 1, 1),
     "pending": (False, "raw", 1, 1),
 }
 for _stream in STREAMS:
@@ -500,7 +502,32 @@ class Runner:
                 report = compare("exact", self.subst(s.body), actual)
                 if report:
                     problems.append(f"line {s.line}: content of '{a}' differs:\n{report}")
+            elif s.name == "json":
+                problems += self.json_check(s, a, p)
         return problems
+
+    def json_check(self, s, name, path):
+        """The file must be valid JSON with the body's value; the elements of a
+        top-level array may come in any order."""
+        try:
+            with open(path, "rb") as f:
+                actual = json.loads(f.read().decode("utf-8"))
+        except (OSError, UnicodeDecodeError, ValueError) as err:
+            return [f"line {s.line}: '{name}' is not readable JSON: {err}\n"]
+        try:
+            expected = json.loads(self.subst(s.body))
+        except ValueError as err:
+            return [f"line {s.line}: the expected JSON is malformed: {err}\n"]
+
+        def canonical(value):
+            if isinstance(value, list):
+                return sorted(json.dumps(v, sort_keys=True) for v in value)
+            return json.dumps(value, sort_keys=True)
+        if canonical(actual) == canonical(expected):
+            return []
+        report = unified(json.dumps(expected, indent=2, sort_keys=True) + "\n",
+                         json.dumps(actual, indent=2, sort_keys=True) + "\n")
+        return [f"line {s.line}: JSON of '{name}' differs:\n{report}"]
 
     def judge(self, result, checks, problems):
         """Judge one run against its status and stream checks; return the full report or None."""
@@ -555,7 +582,7 @@ class Runner:
                     if result is not None:
                         return (self.judge(result, checks, problems) or "") + failure + "\n"
                     return failure + "\n"
-            elif s.name in ("exists", "absent", "empty", "content"):
+            elif s.name in ("exists", "absent", "empty", "content", "json"):
                 problems += self.file_check(s)
             elif s.name == "status":
                 checks["status"] = s

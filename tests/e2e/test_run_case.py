@@ -129,6 +129,9 @@ class RunCaseTest(unittest.TestCase):
             """)
         self.fails("=== run 'touch made'\n=== absent made\n", "'made' should be absent")
         self.fails("=== run true\n=== exists nothing\n", "'nothing' should exist")
+        self.passes("=== file f\n[{\"a\": 1}, 2]\n=== run true\n=== json f\n[2, {\"a\": 1}]\n")
+        self.fails("=== file f\n[1, 2]\n=== run true\n=== json f\n[1, 3]\n", "JSON of 'f' differs")
+        self.fails("=== file f\n[1,]\n=== run true\n=== json f\n[1]\n", "'f' is not readable JSON")
         self.fails("=== file f\nx\n=== run true\n=== content f\ny\n",
                    "content of 'f' differs", "-y", "+x")
         self.fails("=== run true\n=== mtime missing -5\n", "'=== mtime' failed")
