@@ -7,9 +7,12 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 int file_mtime_seconds(const char* path, int64_t* seconds) {
+  if (!may_reach_path(path)) return -1;
   struct stat status;
   int rc;
   do {
@@ -35,6 +38,7 @@ int fail(int fd, const char* step, const char** failed_step) {
 }  // namespace
 
 int touch_file(const char* path, const char** failed_step) {
+  if (!may_reach_path(path)) return fail(-1, "open", failed_step);
   int fd = open(path, O_RDWR | O_CREAT, 0666);
   if (fd < 0) return fail(-1, "open", failed_step);
   struct stat status;

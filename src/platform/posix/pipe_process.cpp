@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 namespace {
@@ -38,6 +40,7 @@ bool spawn(char* const* argv, char* const* envp, int out_fd, int error_fd, pid_t
 }  // namespace
 
 bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_child* child) {
+  if (!may_start_process()) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid;

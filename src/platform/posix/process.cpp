@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 long current_process_id() { return static_cast<long>(getpid()); }
@@ -19,7 +21,9 @@ void sleep_milliseconds(unsigned milliseconds) {
 
 void exit_immediately(int status) { _exit(status); }
 
-int remove_file(const char* path) { return unlink(path); }
+// The confinement check allocates only while confinement is on, which no
+// run that handles signals turns on.
+int remove_file(const char* path) { return may_reach_path(path) ? unlink(path) : -1; }
 
 void install_interrupt_handlers(void (*handler)(int)) {
   static const int interrupt_signals[] = {SIGINT, SIGTERM};
