@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -208,6 +209,15 @@ void reset_string_cache_for_tests() {
   cache.lookup_total = 0;
   if (cache.string_table.slots) ht_release(&cache.string_table, false);
   ht_setup(&cache.string_table, 8000, hash_primary, hash_step, compare_strings);
+}
+
+void release_string_cache_for_tests() {
+  reset_string_cache_for_tests();
+  while (cache.dropped_blocks) {
+    cache_block* next = cache.dropped_blocks->next;
+    std::free(cache.dropped_blocks);
+    cache.dropped_blocks = next;
+  }
 }
 
 }  // namespace core

@@ -24,5 +24,9 @@ void print_string_cache_stats_to(FILE* stream, const char* prefix);
 // allocated (addresses handed out before still point at their text) but no
 // longer count as interned.
 void reset_string_cache_for_tests();
+// reset_string_cache_for_tests, then frees every block dropped so far: for a
+// caller that holds no interned name any more (the fuzz targets between
+// inputs), so that a long run does not keep every input's names.
+void release_string_cache_for_tests();
 
 }  // namespace core
