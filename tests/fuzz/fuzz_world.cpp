@@ -161,6 +161,7 @@ int run_guarded(void (*body)(void* context), void* context) {
     // megabytes that nothing can release: end this process, as a finished
     // job, so that fork mode goes on in a fresh one.
     std::fflush(nullptr);
+    remove_scratch();
     std::_Exit(0);
   }
   return exit_status;
