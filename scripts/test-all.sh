@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Build and test every preset: default and asan are built with -Werror and run
-# every unit and end-to-end test; windows is cross-compiled only.
+# every unit and end-to-end test; windows is cross-compiled only; the fuzz
+# targets run briefly on their seed corpora.
 # Stops at the first failing step with a non-zero status.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 2
@@ -39,6 +40,10 @@ for preset in default asan; do
 done
 step "windows configure" cmake --preset windows -DQORMAKE_WERROR=ON
 step "windows build" cmake --build --preset windows
+# The fuzz targets: a short run of each on its seed corpus (a crash fails).
+step "fuzz configure" cmake --preset fuzz -DQORMAKE_WERROR=ON
+step "fuzz build" cmake --build --preset fuzz
+step "fuzz smoke" bash tests/fuzz/run.sh "${QORMAKE_FUZZ_SECONDS:-30}"
 
 summary=$(printf '%s, ' "${counts[@]}")
-echo "test-all: PASSED in $((SECONDS - start)) s (${summary}windows: built)"
+echo "test-all: PASSED in $((SECONDS - start)) s (${summary}windows: built, fuzz: ${QORMAKE_FUZZ_SECONDS:-30} s per target)"

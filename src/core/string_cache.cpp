@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <functional>
@@ -250,6 +251,14 @@ void reset_string_cache_for_tests() {
   cache.lookup_total = 0;
   if (cache.string_table.slots) ht_release(&cache.string_table, false);
   ht_setup(&cache.string_table, 8000, hash_primary, hash_step, compare_strings);
+}
+
+void release_string_cache_for_tests() {
+  reset_string_cache_for_tests();
+  // Blocks come from the run-long arena, which never gives memory back: they
+  // are only forgotten (a harness that runs many inputs restarts its process
+  // now and then to bound that).
+  cache.dropped_blocks = nullptr;
 }
 
 }  // namespace core

@@ -31,5 +31,9 @@ void print_string_cache_stats_to(FILE* stream, const char* prefix);
 // allocated (addresses handed out before still point at their text) but no
 // longer count as interned.
 void reset_string_cache_for_tests();
+// reset_string_cache_for_tests, then forgets every block dropped so far: for
+// a caller that holds no interned name any more (the fuzz targets between
+// inputs).  The blocks live in the run-long arena and are not given back.
+void release_string_cache_for_tests();
 
 }  // namespace core

@@ -185,6 +185,13 @@ int eval_else(char* args, const run::source_loc* loc) {
 
 cond_stack* active_cond_stack = &top_level_stack;
 
+void reset_conditionals_for_tests() {
+  std::free(top_level_stack.state);
+  std::free(top_level_stack.else_seen);
+  top_level_stack = cond_stack{};
+  active_cond_stack = &top_level_stack;
+}
+
 int eval_conditional(char* word, size_t length, const run::source_loc* loc) {
   cond_word kind = classify(word, length);
   if (kind == word_none) return -2;

@@ -35,5 +35,8 @@ int eval_conditional(char* word, size_t length, const run::source_loc* loc);
 cond_stack* save_conditionals(cond_stack* fresh);
 // Releases the active stack's arrays and reinstalls `saved`.
 void reinstate_conditionals(cond_stack* saved);
+// Makes an empty top-level stack the active one again (a fresh start for
+// tests and the fuzz targets, whose runs may end in the middle of a makefile).
+void reset_conditionals_for_tests();
 
 }  // namespace reader

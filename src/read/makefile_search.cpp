@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/string_cache.h"
 #include "core/text.h"
@@ -15,6 +16,7 @@
 #include "graph/file_table.h"
 #include "platform/dir_list.h"
 #include "platform/error_text.h"
+#include "read/conditionals.h"
 #include "read/eval_source.h"
 #include "read/include_dirs.h"
 #include "read/line_source.h"
@@ -31,7 +33,8 @@ namespace {
 
 const char* const default_names[] = {"QORmakefile", "makefile", "Makefile", "makefile.mak"};
 
-unsigned include_depth = 0;
+// The makefiles being read, outermost first; their number is the include depth.
+std::vector<FILE*> open_makefiles;
 
 void print_reading_trace(const char* name, unsigned flags) {
   std::printf("Reading makefile '%s'", name);
@@ -72,12 +75,18 @@ void note_unread_include(const char* name, const run::source_loc& where, int err
   unread_includes.push_back({core::intern_string(name), kept, error});
 }
 
+void reset_reading_for_tests() {
+  for (FILE* file : open_makefiles) std::fclose(file);
+  open_makefiles.clear();
+  reset_conditionals_for_tests();
+}
+
 int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded_entry) {
   if (run::debug_mask & run::debug_verbose) print_reading_trace(name, flags);
   // Messages name the makefile as it was asked for; the location is kept by
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
-  if (include_depth >= max_include_depth) {
+  if (open_makefiles.size() >= max_include_depth) {
     run::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
@@ -113,9 +122,9 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   init_file_source(&source, file, given);
   const run::source_loc* saved_location = vars::reading_location;
   vars::reading_location = &source.where;
-  ++include_depth;
+  open_makefiles.push_back(file);
   eval_source(&source, !(flags & mf_no_default_goal));
-  --include_depth;
+  open_makefiles.pop_back();
   vars::reading_location = saved_location;
   release_line_source(&source);
   std::fclose(file);

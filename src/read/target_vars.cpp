@@ -25,13 +25,20 @@ namespace {
 vars::var_record* assign_pattern_var(const char* pattern, const char* percent, const char* text,
                                      vars::var_origin origin, const run::source_loc* loc) {
   vars::pattern_assignment* entry = vars::add_pattern_assignment(pattern, percent);
+  // The entry only ever holds texts it owns, even while a fatal error in the
+  // name's or the value's expansion ends the run (a harness that keeps the
+  // process releases the entry afterwards): the scan fills a local record,
+  // whose value still points into `text`, which the caller owns.
+  vars::var_record scanned;
+  if (loc) scanned.defined_at = *loc;
+  if (!vars::read_assignment(&scanned, text)) malformed(loc);
+  const char* value = scanned.value;
+  scanned.value = nullptr;
   vars::var_record* templ = &entry->template_var;
-  if (loc) templ->defined_at = *loc;
-  if (!vars::read_assignment(templ, text)) malformed(loc);
+  *templ = scanned;
   templ->origin = origin;
-  // The scanned value still points into `text`, which the caller owns.
-  templ->value = templ->flavor == vars::flavor_simple ? vars::expand_alloc(templ->value, nullptr)
-                                                      : core::strdup_or_die(templ->value);
+  templ->value = templ->flavor == vars::flavor_simple ? vars::expand_alloc(value, nullptr)
+                                                      : core::strdup_or_die(value);
   return templ;
 }
 

@@ -20,10 +20,22 @@ std::vector<registered_step>& exit_steps() {
 }
 
 bool cleanup_started = false;
+exit_interceptor interceptor = nullptr;
+
+[[noreturn]] void end_process(int status) {
+  if (interceptor != nullptr) {
+    // The next run starts with a clean-up of its own.
+    cleanup_started = false;
+    interceptor(status);
+  }
+  std::exit(status);
+}
 
 }  // namespace
 
 void add_exit_step(exit_step step, on_reentry reentry) { exit_steps().push_back({step, reentry}); }
+
+void set_exit_interceptor(exit_interceptor hook) { interceptor = hook; }
 
 void clear_exit_steps() {
   exit_steps().clear();
@@ -36,11 +48,11 @@ void finish_and_exit(int status) {
     for (const registered_step& entry : exit_steps()) {
       if (entry.reentry == on_reentry::run) entry.step(status);
     }
-    std::exit(status);
+    end_process(status);
   }
   cleanup_started = true;
   for (const registered_step& entry : exit_steps()) entry.step(status);
-  std::exit(status);
+  end_process(status);
 }
 
 }  // namespace run

@@ -16,6 +16,12 @@ enum class on_reentry { skip, run };
 void add_exit_step(exit_step step, on_reentry reentry = on_reentry::skip);
 // Forgets every step (test fixtures).
 void clear_exit_steps();
+// Where the run goes instead of ending the process, once the clean-up has run:
+// a harness that drives many runs in one process (the fuzz targets) jumps
+// back to its own loop from here, so a fatal error ends one run, not the
+// process.  The hook must not return; null (the default) ends the process.
+using exit_interceptor = void (*)(int status);
+void set_exit_interceptor(exit_interceptor hook);
 // The orderly end of the run; callable from anywhere, runs its clean-up once.
 [[noreturn]] void finish_and_exit(int status);
 

@@ -5,24 +5,50 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "run/exit.h"
 #include "run/messages.h"
 #include "run/output_buffer.h"
+#include "run/run_state.h"
 
 namespace run {
 
+namespace {
+
+// Set once the report of exhausted memory has begun: composing that report
+// may need memory too, and failing again must not report again forever.
+bool reporting_exhaustion = false;
+
+[[noreturn]] void report_exhausted() {
+  if (!reporting_exhaustion) {
+    reporting_exhaustion = true;
+    msg_fatal(nullptr, 0, "virtual memory exhausted");
+  }
+  // Not even the short report could be composed: write it as it stands.
+  if (nesting_level == 0) {
+    std::fprintf(stderr, "%s: *** virtual memory exhausted.  Stop.\n", self_name);
+  } else {
+    std::fprintf(stderr, "%s[%u]: *** virtual memory exhausted.  Stop.\n", self_name, nesting_level);
+  }
+  finish_and_exit(2);
+}
+
+}  // namespace
+
 void buffer_reserve(text_buffer* buffer, size_t needed) {
   if (buffer->size >= needed) return;
-  buffer->size += 2 * needed;
-  char* grown = static_cast<char*>(std::realloc(buffer->data, buffer->size));
-  // The fatal message is short enough for the buffer's first allocation.
-  if (grown == nullptr) msg_fatal(nullptr, 0, "virtual memory exhausted");
+  // The size changes only with the block: a failed growth leaves the buffer
+  // as it was, so the report of the failure can still use it.
+  const size_t size = buffer->size + 2 * needed;
+  char* grown = static_cast<char*>(std::realloc(buffer->data, size));
+  if (grown == nullptr) report_exhausted();
   buffer->data = grown;
+  buffer->size = size;
 }
 
 char* new_text_copy(const char* text) {
   const size_t size = std::strlen(text) + 1;
   char* copy = static_cast<char*>(std::malloc(size));
-  if (copy == nullptr) msg_fatal(nullptr, 0, "virtual memory exhausted");
+  if (copy == nullptr) report_exhausted();
   std::memcpy(copy, text, size);
   return copy;
 }

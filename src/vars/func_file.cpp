@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "platform/confinement.h"
 #include "platform/error_text.h"
 #include "run/messages.h"
 #include "vars/expand.h"
@@ -27,7 +28,7 @@ namespace {
 }
 
 void write_file(const char* file_name, bool append, const char* text) {
-  FILE* file = std::fopen(file_name, append ? "a" : "w");
+  FILE* file = platform::may_reach_path(file_name) ? std::fopen(file_name, append ? "a" : "w") : nullptr;
   if (!file) file_failure("open", file_name, errno);
   if (text) {
     size_t length = std::strlen(text);
@@ -43,7 +44,7 @@ void write_file(const char* file_name, bool append, const char* text) {
 // Appends the contents of the file, without one final newline; a file that
 // cannot be opened reads as empty.
 char* read_file(char* output, const char* file_name) {
-  FILE* file = std::fopen(file_name, "r");
+  FILE* file = platform::may_reach_path(file_name) ? std::fopen(file_name, "r") : nullptr;
   if (!file) return output;
   char block[4096];
   size_t count;

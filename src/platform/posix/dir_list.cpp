@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 struct dir_stream {
@@ -15,6 +17,7 @@ struct dir_stream {
 };
 
 dir_stream* open_dir_stream(const char* name) {
+  if (!may_reach_path(name)) return nullptr;
   DIR* dir;
   do {
     dir = opendir(name);
@@ -37,6 +40,7 @@ void close_dir_stream(dir_stream* stream) {
 namespace {
 
 int take_status(const char* path, file_status* status, bool follow_links) {
+  if (!may_reach_path(path)) return -1;
   struct stat info;
   int rc;
   do {
@@ -71,6 +75,7 @@ int lstat_path(const char* path, file_status* status) { return take_status(path,
 // A directory opens fine on POSIX and only fails at the first read; it is
 // refused here so that every caller sees one failed open with its reason.
 FILE* open_makefile_stream(const char* name) {
+  if (!may_reach_path(name)) return nullptr;
   int fd;
   do {
     fd = open(name, O_RDONLY | O_CLOEXEC);

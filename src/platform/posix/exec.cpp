@@ -7,10 +7,13 @@
 
 extern char** environ;
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 int run_in_place(char* const* argv, char* const* envp, int* exit_code) {
   *exit_code = 0;
+  if (!may_start_process()) return errno;
   // execvp searches PATH in the current environment; installing the new one
   // first makes the search and the child see the same variables.
   environ = const_cast<char**>(envp);

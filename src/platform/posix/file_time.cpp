@@ -8,9 +8,12 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 int file_mtime_seconds(const char* path, int64_t* seconds) {
+  if (!may_reach_path(path)) return -1;
   struct stat status;
   int rc;
   do {
@@ -36,6 +39,7 @@ int fail(int fd, const char* step, const char** failed_step) {
 }  // namespace
 
 int touch_file(const char* path, const char** failed_step) {
+  if (!may_reach_path(path)) return fail(-1, "open", failed_step);
   // Write-only and no data written: a file we may not read can still be
   // touched, and a concurrent writer never loses a byte to us.
   int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

@@ -4,6 +4,11 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/confinement.h"
+
 namespace platform {
 
 struct library {
@@ -51,6 +56,10 @@ void* find_program_symbol(library* program, const char* symbol) {
 }
 
 library* open_library(const char* name, std::string* error) {
+  if (!may_load_library()) {
+    *error = std::strerror(errno);
+    return nullptr;
+  }
   void* handle = dlopen(name, RTLD_LAZY | RTLD_GLOBAL);
   if (handle == nullptr) {
     take_error(error);

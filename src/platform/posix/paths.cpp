@@ -9,6 +9,8 @@
 
 #include "platform/working_dir.h"
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 bool is_dir_separator(char c) { return c == '/'; }
@@ -49,6 +51,7 @@ std::string absolute_path(const char* path) {
 bool program_name_has_path(const char* program) { return std::strchr(program, '/') != nullptr; }
 
 bool path_exists(const char* path) {
+  if (!may_reach_path(path)) return false;
   struct stat status;
   int rc;
   do {

@@ -9,11 +9,13 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
 #include "platform/posix/spawn.h"
 
 namespace platform {
 
 bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_child* child) {
+  if (!may_start_process()) return false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
 #include "platform/posix/wake_pipe.h"
 
 namespace platform {
@@ -40,7 +41,9 @@ void sleep_milliseconds(unsigned milliseconds) {
 
 void exit_immediately(int status) { _exit(status); }
 
-int remove_file(const char* path) { return unlink(path); }
+// The confinement check allocates only while confinement is on, which no
+// run that handles signals turns on.
+int remove_file(const char* path) { return may_reach_path(path) ? unlink(path) : -1; }
 
 void install_interrupt_handlers(void (*last_resort)()) {
   interrupt_last_resort = last_resort;

@@ -7,9 +7,12 @@
 
 #include <cerrno>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 int raw_open(const char* path, bool update) {
+  if (!may_reach_path(path)) return -1;
   int fd;
   do {
     fd = open(path, (update ? O_RDWR : O_RDONLY) | O_CLOEXEC);

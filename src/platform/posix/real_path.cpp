@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 bool existing_real_path(const char* name, const char*, std::string* out) {
+  if (!may_reach_path(name)) return false;
   // With no buffer, realpath allocates one as long as the name needs.
   char* resolved = realpath(name, nullptr);
   if (!resolved) return false;

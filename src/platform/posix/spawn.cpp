@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 namespace {
@@ -74,6 +76,7 @@ int spawn_through_shell(char* const* argv, char* const* envp, int out_fd, int er
 }  // namespace
 
 int spawn_program(char* const* argv, char* const* envp, int out_fd, int err_fd, pid_t* pid) {
+  if (!may_start_process()) return errno;
   int rc = spawn(argv[0], argv, envp, out_fd, err_fd, true, pid);
   if (rc == ENOEXEC) rc = spawn_through_shell(argv, envp, out_fd, err_fd, pid);
   return rc;

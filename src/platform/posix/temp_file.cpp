@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/confinement.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,7 @@ std::string temp_template(const char* stem) {
 
 int open_anonymous_temp() {
   std::string path = temp_template("qormake_out");
+  if (!may_reach_path(path.c_str())) return -1;
   int fd = mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   // Unlinked at once, so no exit path (crash or interrupt) can leave it behind.
@@ -35,6 +38,7 @@ int open_anonymous_temp() {
 }
 
 FILE* create_unique_file(char* name) {
+  if (!may_reach_path(name)) return nullptr;
   // mkostemp creates the file with O_EXCL and mode 0600: a name someone else
   // prepared (a link, a file of another user) is never opened.
   int fd = mkostemp(name, O_CLOEXEC);

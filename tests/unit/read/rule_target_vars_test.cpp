@@ -1,8 +1,29 @@
 // Target- and pattern-specific assignments written after a rule's colon.
+#include <csetjmp>
+
 #include "rule_fixture.h"
+#include "run/exit.h"
+#include "vars/function_table.h"
 
 namespace reader {
 namespace {
+
+std::jmp_buf fatal_jump;
+
+[[noreturn]] void back_from_fatal(int) { std::longjmp(fatal_jump, 1); }
+
+// Reads `makefile` as RuleTest::read does, with a fatal error ending only the
+// reading; returns standard error.
+std::string read_until_fatal(const char* makefile) {
+  output_test::capture_streams streams;
+  std::string copy = makefile;
+  const run::source_loc loc{"Makefile", 1};
+  run::set_exit_interceptor(back_from_fatal);
+  if (setjmp(fatal_jump) == 0) eval_text(copy.data(), &loc);
+  run::set_exit_interceptor(nullptr);
+  run::clear_exit_steps();
+  return streams.err();
+}
 
 // The record of `name` in the file's own variable set, or null.
 const vars::var_record* own_var(const graph::file_node* file, const char* name) {
@@ -111,6 +132,19 @@ TEST_F(RuleTest, PatternSpecificAssignments) {
   EXPECT_EQ(nullptr, entry);
   EXPECT_EQ(nullptr, file("%.o"));
   EXPECT_EQ(nullptr, graph::pattern_rules);
+}
+
+// A fatal error while a pattern-specific assignment is stored leaves the
+// pattern list holding only texts it owns, so releasing the list afterwards
+// (as a harness that keeps the process does) frees nothing it does not own.
+TEST_F(RuleTest, PatternTemplateOwnsItsTextsWhenTheRunEnds) {
+  for (const char* makefile : {"%.o: X := $(error boom)\n", "%.o: $(error boom) = 1\n"}) {
+    SCOPED_TRACE(makefile);
+    SetUp();
+    vars::init_function_table();
+    EXPECT_NE(std::string::npos, read_until_fatal(makefile).find("*** boom.  Stop."));
+    vars::reset_variables_for_tests();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+y := $(addprefix a,b

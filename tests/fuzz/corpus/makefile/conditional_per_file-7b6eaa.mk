@@ -1,0 +1,3 @@
+ifeq (a,a)
+include inc.mk
+endif

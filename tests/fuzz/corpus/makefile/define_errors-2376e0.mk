@@ -1,0 +1,4 @@
+define A = extra
+body
+endef extra
+$(info [$(A)])

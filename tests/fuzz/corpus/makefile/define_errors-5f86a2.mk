@@ -1,0 +1,3 @@
+X = 1
+define BODY
+text

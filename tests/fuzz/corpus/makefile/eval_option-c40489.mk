@@ -1,0 +1,1 @@
+$(info makefile: $(A) $(B))

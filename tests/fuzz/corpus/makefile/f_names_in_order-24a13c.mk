@@ -1,0 +1,1 @@
+$(error the default makefile was read)

@@ -1,0 +1,2 @@
+$(info two [$(MAKEFILE_LIST)])
+$(error stop)

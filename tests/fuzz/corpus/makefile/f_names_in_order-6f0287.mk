@@ -1,0 +1,1 @@
+$(info one [$(MAKEFILE_LIST)])

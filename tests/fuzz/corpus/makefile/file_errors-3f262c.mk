@@ -1,0 +1,1 @@
+$(file >>/dev/full,text)

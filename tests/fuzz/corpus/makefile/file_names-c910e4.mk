@@ -1,0 +1,6 @@
+$(info [$(dir a src/a.c /x d/)] [$(notdir src/a.c b)] [$(notdir a/ b)])
+$(info [$(suffix a.c b src.d/c x.tar.gz)] [$(basename a.c src.d/c x.tar.gz)])
+$(info [$(addprefix src/,a  b)] [$(addsuffix .o,a b)] [$(join a b c,1 2)])
+$(info [$(abspath a src/../up ./src//a.c/ /x/../y)] [$(abspath )])
+$(info [$(realpath src/a.c missing link/.. src/)])
+$(info [$(sort $(wildcard src/*.c))] [$(wildcard src/*.x missing src/a.c)])

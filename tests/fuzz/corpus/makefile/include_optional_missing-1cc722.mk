@@ -1,0 +1,2 @@
+-include nothere.mk
+$(error done)

@@ -1,0 +1,2 @@
+$(info sub [$(MAKEFILE_LIST)])
+$(error in sub)

@@ -1,0 +1,3 @@
+.INTERMEDIATE: x y z
+.SECONDARY: y
+.PRECIOUS: z

@@ -1,0 +1,1 @@
+.INTERMEDIATE: x

@@ -1,0 +1,2 @@
+include ~/common.mk
+$(error done)

@@ -1,0 +1,1 @@
+$(info $(X) [$(MAKEFILE_LIST)])

@@ -1,0 +1,5 @@
+$(info plain $(subst o,0,info))
+$(warning careful)
+x := $(info )
+$(error boom)
+$(info not reached)

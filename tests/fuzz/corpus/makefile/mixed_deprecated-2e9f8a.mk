@@ -1,0 +1,2 @@
+a %.o: x
+$(error done)

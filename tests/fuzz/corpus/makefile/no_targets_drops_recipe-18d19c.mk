@@ -1,0 +1,6 @@
+: foo
+	echo dropped
+$(empty): bar
+	echo dropped too
+$(empty)
+$(error done)

@@ -1,0 +1,3 @@
+all: ; @echo all
+1: ; @echo one
+.: ; @echo dot

@@ -1,0 +1,2 @@
+t: | o
+	echo build

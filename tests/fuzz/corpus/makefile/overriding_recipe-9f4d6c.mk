@@ -1,0 +1,4 @@
+all:
+foo: ; @echo old
+foo: ; @echo new
+$(error done)

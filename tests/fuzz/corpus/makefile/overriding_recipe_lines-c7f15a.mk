@@ -1,0 +1,7 @@
+foo:
+	@echo old
+	@echo more
+
+foo: bar
+	@echo new
+$(error done)

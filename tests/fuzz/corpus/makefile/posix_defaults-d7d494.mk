@@ -1,0 +1,3 @@
+.POSIX:
+$(info $(CC) $(CFLAGS) $(FFLAGS) $(ARFLAGS))
+$(error done)

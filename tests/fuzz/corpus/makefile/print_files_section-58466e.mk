@@ -1,0 +1,4 @@
+a:: x | z
+	@echo first
+a:: y
+	@echo second

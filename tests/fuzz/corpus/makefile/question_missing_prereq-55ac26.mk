@@ -1,0 +1,2 @@
+t: gone
+	echo build

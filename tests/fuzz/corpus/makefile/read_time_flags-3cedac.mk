@@ -1,0 +1,1 @@
+$(info [$(MAKEFLAGS)] [$(MFLAGS)] [$(MAKECMDGOALS)] [$(A)] [$(origin A)] [$(-*-command-variables-*-)])

@@ -1,0 +1,2 @@
+x y x: ; @echo
+$(error done)

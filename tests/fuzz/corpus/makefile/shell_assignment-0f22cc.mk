@@ -1,0 +1,3 @@
+CMD = printf 'a\nb\n\n'
+X != $(CMD)
+$(info [$(X)] $(flavor X))

@@ -1,0 +1,3 @@
+OBJS = a.o b.c c.o
+$(OBJS): %.o: %.c
+$(error done)

@@ -1,0 +1,3 @@
+	X = 1
+$(info X=$(X))
+$(error done)

@@ -1,0 +1,2 @@
+unexport A = 1
+$(info [$(A)] $(origin A) $(origin =) $(origin 1))

@@ -1,0 +1,1 @@
+x := $(wordlist 0,2,a b)

@@ -1,0 +1,1 @@
+x := $(wordlist 1,two,a b)
