@@ -2,6 +2,8 @@
 // with its own work; until then every start is refused loudly.
 #include "platform/child_process.h"
 
+#include "platform/windows/process_table.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@ void release_process(process_record* record) { delete record; }
 int kill_process(process_record*, int) { return -1; }
 
 unsigned registered_process_count() { return 0; }
+
+unsigned running_process_handles(void**, unsigned) { return 0; }
 
 int termination_signal() { return SIGTERM; }
 

@@ -1,6 +1,8 @@
 // This process on Windows: id, pausing, immediate exit, interrupt signals.
 #include "platform/process.h"
 
+#include "platform/windows/interrupt_event.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -14,6 +16,7 @@ volatile std::sig_atomic_t interrupt_signal = 0;
 namespace {
 
 void (*interrupt_last_resort)() = nullptr;
+HANDLE wake_event = nullptr;
 
 void on_interrupt(int signal_number) {
   if (interrupt_signal != 0) {
@@ -21,10 +24,13 @@ void on_interrupt(int signal_number) {
     _exit(130);
   }
   interrupt_signal = signal_number;
+  if (wake_event != nullptr) SetEvent(wake_event);
   std::signal(signal_number, on_interrupt);
 }
 
 }  // namespace
+
+void* interrupt_wake_event() { return wake_event; }
 
 long current_process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
@@ -36,6 +42,7 @@ int remove_file(const char* path) { return _unlink(path); }
 
 void install_interrupt_handlers(void (*last_resort)()) {
   interrupt_last_resort = last_resort;
+  if (wake_event == nullptr) wake_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   static const int interrupt_signals[] = {SIGINT, SIGTERM};
   for (int signal_number : interrupt_signals) {
     if (std::signal(signal_number, on_interrupt) == SIG_IGN) std::signal(signal_number, SIG_IGN);
