@@ -57,7 +57,9 @@ HANDLE create_in(const std::string& dir) {
 
 int open_anonymous_temp() {
   HANDLE handle = create_in(temp_directory());
-  if (handle == INVALID_HANDLE_VALUE) handle = create_in(std::string());
+  // A directory that refuses is left for the current one; a directory whose
+  // every name is taken gives up.
+  if (handle == INVALID_HANDLE_VALUE && errno == EACCES) handle = create_in(std::string());
   if (handle == INVALID_HANDLE_VALUE) return -1;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
   if (fd < 0) CloseHandle(handle);
