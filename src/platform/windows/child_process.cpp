@@ -32,14 +32,22 @@ windows_process* take(size_t index) {
   return record;
 }
 
+// Marks a record whose end could not be learnt.  Its exit value is the
+// system error (never 0): a child whose end is unknown has not succeeded.
+void fail_wait(windows_process* record) {
+  record->collected = true;
+  record->error_kind = error_wait_failed;
+  record->sys_error = static_cast<int>(GetLastError());
+  record->exit_value = record->sys_error != 0 ? record->sys_error : -1;
+}
+
 // Reads how the record's process ended.
 void collect(windows_process* record) {
   record->collected = true;
   DWORD code = 0;
-  if (record->process_handle == nullptr || WaitForSingleObject(record->process_handle, INFINITE) == WAIT_FAILED ||
+  if (WaitForSingleObject(record->process_handle, INFINITE) == WAIT_FAILED ||
       !GetExitCodeProcess(record->process_handle, &code)) {
-    record->error_kind = error_wait_failed;
-    record->sys_error = static_cast<int>(GetLastError());
+    fail_wait(record);
     return;
   }
   if (code == static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) {
@@ -63,16 +71,17 @@ process_record* next_failed_start() {
   return nullptr;
 }
 
-// The index of an ended child, table.size() for the interrupt event, or -1
-// when nothing ended within `timeout`.  A failed wait gives the first child:
-// collecting it then records the failure on it, so no caller spins.
+enum : long { nothing_ended = -1, wait_failed = -2 };
+
+// The index of an ended child, table.size() for the interrupt event,
+// nothing_ended when nothing ended within `timeout`, or wait_failed.
 long wait_for_children(bool with_event, DWORD timeout) {
   std::vector<HANDLE> handles;
   for (windows_process* record : table) handles.push_back(record->process_handle);
   if (with_event) handles.push_back(static_cast<HANDLE>(interrupt_wake_event()));
   DWORD status = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, timeout);
-  if (status == WAIT_TIMEOUT) return -1;
-  if (status == WAIT_FAILED) return 0;
+  if (status == WAIT_TIMEOUT) return nothing_ended;
+  if (status == WAIT_FAILED) return wait_failed;
   return static_cast<long>(status - WAIT_OBJECT_0);
 }
 
@@ -140,9 +149,16 @@ process_record* wait_any_process(bool block, bool stop_on_interrupt) {
       // A full table leaves no room for the event: wait in slices and look
       // for an interrupt between them.
       hit = wait_for_children(false, full_table_slice_ms);
-      if (hit < 0) continue;
+      if (hit == nothing_ended) continue;
     }
-    if (hit < 0) return nullptr;
+    if (hit == nothing_ended) return nullptr;
+    if (hit == wait_failed) {
+      // Handed out as a failure of the first child, so that no caller waits
+      // again on a wait that cannot succeed.
+      windows_process* record = take(0);
+      fail_wait(record);
+      return record;
+    }
     if (static_cast<size_t>(hit) == table.size()) {
       watch_event = false;
       continue;

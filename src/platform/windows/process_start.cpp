@@ -50,7 +50,6 @@ bool equal_ignoring_case(const std::string& left, const char* right) {
 }
 
 std::string shell_interpreter() {
-  if (start_shell_expansion == nullptr) return "sh";
   char* value = start_shell_expansion();
   std::string shell = value != nullptr ? value : "";
   std::free(value);
@@ -121,7 +120,7 @@ int process_begin(windows_process* record, char* const* argv, char* const* envp,
   bool name_given = file != nullptr;
   const char* line_program = found.c_str();
   if (file == nullptr) {
-    if (program[0] == '/') {
+    if (program[0] == '/' && start_shell_expansion != nullptr) {
       // A Unix-rooted name that exists nowhere here is meant for the shell.
       interpreter = shell_interpreter();
       has_interpreter = true;
