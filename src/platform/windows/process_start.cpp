@@ -105,62 +105,66 @@ windows_process* process_init_fd(HANDLE child_stdin, HANDLE child_stdout, HANDLE
   return record;
 }
 
-int process_begin(windows_process* record, char* const* argv, char* const* envp, const char* program) {
-  if (!may_start_process()) {
-    fail(record, error_start_failed, ERROR_ACCESS_DENIED);
-    return -1;
-  }
-  std::vector<std::string> args;
-  for (char* const* arg = argv; *arg != nullptr; ++arg) args.emplace_back(*arg);
+namespace {
 
+// How a command is started: the program found, the interpreter its line
+// names (or the shell, for a rooted name found nowhere), and whether the
+// found path is handed to CreateProcessA as the program name.
+struct start_plan {
   std::string found;
-  HANDLE file = static_cast<HANDLE>(search_executable(program, child_search_path(envp), &found));
   std::string interpreter;
   bool has_interpreter = false;
-  bool name_given = file != nullptr;
-  const char* line_program = found.c_str();
+  bool name_given = false;
+  const char* line_program = nullptr;
+};
+
+// Finds the program and reads what its first bytes say; false (with the
+// record's error set) when the found file cannot be read.
+bool plan_start(windows_process* record, const char* program, char* const* envp, std::vector<std::string>* args,
+                start_plan* plan) {
+  HANDLE file = static_cast<HANDLE>(search_executable(program, child_search_path(envp), &plan->found));
   if (file == nullptr) {
     if (program[0] == '/' && start_shell_expansion != nullptr) {
       // A Unix-rooted name that exists nowhere here is meant for the shell.
-      interpreter = shell_interpreter();
-      has_interpreter = true;
-      line_program = "-c";
+      plan->interpreter = shell_interpreter();
+      plan->has_interpreter = true;
+      plan->line_program = "-c";
       std::string joined;
-      for (size_t index = 0; index < args.size(); ++index) {
+      for (size_t index = 0; index < args->size(); ++index) {
         if (index != 0) joined.push_back(' ');
-        joined += args[index];
+        joined += (*args)[index];
       }
-      args.assign(1, joined);
+      args->assign(1, joined);
     }
-  } else {
-    char head[script_head_size];
-    DWORD count = 0;
-    BOOL read = ReadFile(file, head, script_head_size, &count, nullptr);
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!read || count < 2) {
-      fail(record, error_program_unreadable, read ? 0 : error);
-      return -1;
-    }
-    has_interpreter = script_interpreter(head, count, &interpreter);
-    if (has_interpreter) {
-      name_given = false;
-    } else if (is_batch_path_with_blanks(found) && !args.empty() && equal_ignoring_case(args[0], program)) {
-      // The command interpreter takes a batch path with blanks only quoted
-      // on its own command line, not as the program name.
-      args[0] = found;
-      name_given = false;
-    }
+    return true;
   }
+  plan->line_program = plan->found.c_str();
+  char head[script_head_size];
+  DWORD count = 0;
+  BOOL read = ReadFile(file, head, script_head_size, &count, nullptr);
+  DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!read || count < 2) {
+    fail(record, error_program_unreadable, read ? 0 : error);
+    return false;
+  }
+  plan->has_interpreter = script_interpreter(head, count, &plan->interpreter);
+  plan->name_given = !plan->has_interpreter;
+  if (!plan->has_interpreter && is_batch_path_with_blanks(plan->found) && !args->empty() &&
+      equal_ignoring_case((*args)[0], program)) {
+    // The command interpreter takes a batch path with blanks only quoted on
+    // its own command line, not as the program name.
+    (*args)[0] = plan->found;
+    plan->name_given = false;
+  }
+  return true;
+}
 
-  std::string line;
-  if (!build_command_line(has_interpreter ? interpreter.c_str() : nullptr, line_program, args, &line)) {
-    fail(record, error_no_command_line, 0);
-    return -1;
-  }
+// CreateProcessA with the record's three handles; false with the record's
+// error set.
+bool create_child(windows_process* record, const char* name, std::string* line, char* const* envp) {
   std::string block;
   if (envp != nullptr) build_env_block(envp, &block);
-
   STARTUPINFOA startup;
   GetStartupInfoA(&startup);
   startup.dwFlags |= STARTF_USESTDHANDLES;
@@ -170,24 +174,43 @@ int process_begin(windows_process* record, char* const* argv, char* const* envp,
   startup.hStdInput = record->child_stdin;
   startup.hStdOutput = record->child_stdout;
   startup.hStdError = record->child_stderr;
-
-  const char* name = name_given ? found.c_str() : nullptr;
   if (debug_starts()) {
-    std::printf("CreateProcess(%s,%s,...)\n", name != nullptr ? name : "NULL", line.c_str());
+    std::printf("CreateProcess(%s,%s,...)\n", name != nullptr ? name : "NULL", line->c_str());
     std::fflush(stdout);
   }
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(name, line.data(), nullptr, nullptr, TRUE, 0, envp != nullptr ? block.data() : nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateProcessA(name, line->data(), nullptr, nullptr, TRUE, 0, envp != nullptr ? block.data() : nullptr,
+                      nullptr, &startup, &info)) {
     fail(record, error_start_failed, GetLastError());
     std::fprintf(stderr, "process_begin: CreateProcess(%s, %s, ...) failed.\n", name != nullptr ? name : "NULL",
-                 line.c_str());
+                 line->c_str());
     std::fflush(stderr);
-    return -1;
+    return false;
   }
   record->process_handle = info.hProcess;
   record->pid = static_cast<long>(info.dwProcessId);
   CloseHandle(info.hThread);
+  return true;
+}
+
+}  // namespace
+
+int process_begin(windows_process* record, char* const* argv, char* const* envp, const char* program) {
+  if (!may_start_process()) {
+    fail(record, error_start_failed, ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  std::vector<std::string> args;
+  for (char* const* arg = argv; *arg != nullptr; ++arg) args.emplace_back(*arg);
+  start_plan plan;
+  if (!plan_start(record, program, envp, &args, &plan)) return -1;
+  std::string line;
+  if (!build_command_line(plan.has_interpreter ? plan.interpreter.c_str() : nullptr, plan.line_program, args,
+                          &line)) {
+    fail(record, error_no_command_line, 0);
+    return -1;
+  }
+  if (!create_child(record, plan.name_given ? plan.found.c_str() : nullptr, &line, envp)) return -1;
   close_if_held(&record->child_stdin);
   close_if_held(&record->child_stdout);
   close_if_held(&record->child_stderr);
