@@ -18,16 +18,39 @@ platform::process_record* start(std::vector<std::string> args) {
   return platform::start_process(argv.data(), nullptr, -1, -1);
 }
 
-TEST(WindowsChildProcess, ReportsTheExitCode) {
-  platform::process_record* started = start({"cmd", "/c", "exit", "3"});
+TEST(WindowsChildProcess, ReportsTheExitCodeOrTheConsoleInterrupt) {
+  struct exit_case {
+    const char* code;
+    int exit_value;
+    int end_signal;
+  };
+  const exit_case cases[] = {
+      {"3", 3, 0},
+      {"-1073741510", 0, 2},  // STATUS_CONTROL_C_EXIT: ended by a console interrupt
+  };
+  for (const exit_case& c : cases) {
+    SCOPED_TRACE(c.code);
+    platform::process_record* started = start({"cmd", "/c", "exit", c.code});
+    ASSERT_NE(started, nullptr);
+    platform::process_record* ended = platform::wait_any_process(true, false);
+    ASSERT_EQ(ended, started);
+    EXPECT_EQ(ended->error_kind, 0);
+    EXPECT_EQ(ended->exit_value, c.exit_value);
+    EXPECT_EQ(ended->end_signal, c.end_signal);
+    platform::release_process(ended);
+    EXPECT_EQ(platform::registered_process_count(), 0u);
+  }
+}
+
+TEST(WindowsChildProcess, KillRecordsTheSignal) {
+  // A loop with step 0 never ends by itself.
+  platform::process_record* started = start({"cmd", "/c", "for /l %i in (1,0,2) do rem"});
   ASSERT_NE(started, nullptr);
+  EXPECT_EQ(platform::kill_process(started, platform::termination_signal()), 0);
   platform::process_record* ended = platform::wait_any_process(true, false);
   ASSERT_EQ(ended, started);
-  EXPECT_EQ(ended->error_kind, 0);
-  EXPECT_EQ(ended->exit_value, 3);
-  EXPECT_EQ(ended->end_signal, 0);
+  EXPECT_EQ(ended->end_signal, platform::termination_signal());
   platform::release_process(ended);
-  EXPECT_EQ(platform::registered_process_count(), 0u);
 }
 
 TEST(WindowsChildProcess, FailedStartIsHandedOutByTheNextWait) {
