@@ -8,6 +8,7 @@
 #include "exec/compile_db.h"
 #include "exec/fatal_signal.h"
 #include "exec/shell_choice.h"
+#include "platform/child_process.h"
 #include "platform/crash_handler.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -18,11 +19,15 @@
 #include "run/output.h"
 #include "run/run_state.h"
 #include "run/settings.h"
+#include "vars/expand.h"
 #include "vars/variables.h"
 
 namespace driver {
 
 namespace {
+
+// The interpreter of a rooted command that the program search cannot find.
+char* shell_for_rooted_command() { return vars::expand_alloc("$(SHELL)", nullptr); }
 
 // Steps 1 to 9: the process, the tables, the working directory.
 void start_up(char** argv) {
@@ -34,6 +39,7 @@ void start_up(char** argv) {
   register_exit_steps();
   run::set_interrupt_cleanup(exec::fatal_signal_handler);
   platform::install_interrupt_handlers(exec::last_resort_cleanup);
+  platform::install_start_hooks(&run::debug_mask, run::debug_jobs, shell_for_rooted_command);
   run::init_output(nullptr);
   run::self_name = program_name_from_argv0(argv[0]);
   create_tables();

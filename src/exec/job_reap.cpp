@@ -119,7 +119,7 @@ void reap_jobs(bool block, bool because_of_error) {
     int exit_code = process->exit_value;
     int signal_number = process->end_signal;
     if (process->error_kind != 0) {
-      std::fprintf(stderr, "make (e=%d): %s\n", exit_code, platform::errno_text(exit_code));
+      std::fprintf(stderr, "make (e=%d): %s\n", exit_code, platform::error_text(exit_code));
       std::fflush(stderr);
     }
     long pid = process->pid;

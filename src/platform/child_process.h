@@ -10,11 +10,18 @@ struct process_record {
   int exit_value = 0;    // exit code once collected; for a failed start, its error number
   int end_signal = 0;    // the signal that ended the child, else 0
   int sys_error = 0;     // system error of the last failure on this record
-  int error_kind = 0;    // 0 none; error_start_failed when the start failed
+  int error_kind = 0;    // 0 none, else one of the error kinds below
   bool collected = false;
 };
 
-enum : int { error_start_failed = 104 };
+// Why a record failed.  Only the Windows layer tells the first three apart;
+// a start that the system refused is error_start_failed everywhere.
+enum : int {
+  error_wait_failed = 101,          // waiting for the child or reading its exit code failed
+  error_program_unreadable = 102,   // the program file found could not be read
+  error_no_command_line = 103,      // no command line or environment block could be built
+  error_start_failed = 104,
+};
 // The most children registered at once; further starts are refused.
 enum : unsigned { process_table_limit = 64 };
 
@@ -36,5 +43,12 @@ int kill_process(process_record* record, int signal_number);
 unsigned registered_process_count();
 // The number of SIGTERM on this system (the signal that asks a child to end).
 int termination_signal();
+
+// Registered once at start-up by the layers above, for systems whose starts
+// need them: `debug_word` and `jobs_bit` tell whether starts are traced, and
+// `shell_expansion` gives an owned (std::free) expansion of the makefile's
+// SHELL, the interpreter of a command naming a rooted program that the
+// program search cannot find.  Both pointers stay valid for the whole run.
+void install_start_hooks(const unsigned* debug_word, unsigned jobs_bit, char* (*shell_expansion)());
 
 }  // namespace platform

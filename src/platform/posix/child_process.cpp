@@ -96,4 +96,8 @@ unsigned registered_process_count() { return static_cast<unsigned>(table.size())
 
 int termination_signal() { return SIGTERM; }
 
+// Starts here pass argv unchanged and never fall back to the shell, and
+// nothing is traced from this layer.
+void install_start_hooks(const unsigned*, unsigned, char* (*)()) {}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
-// Pipe children on Windows: CreateProcessA with inheritable copies of the
-// standard handles and the write end of an anonymous pipe.
+// Pipe children on Windows (the shell function): the child gets inheritable
+// copies of our standard input and of the error handle, and the write end of
+// an anonymous pipe as its standard output.  The record is not registered:
+// only wait_pipe_child waits for it, never a recipe's wait.
 #include "platform/pipe_process.h"
 
 #include <fcntl.h>
@@ -7,130 +9,103 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
+#include <cstdio>
+
+#include "platform/confinement.h"
+#include "platform/windows/process_start.h"
 
 namespace platform {
 
 namespace {
 
-// Appends one argument quoted so the child's run-time library splits it back
-// out unchanged: backslashes count only before a quote.
-void append_quoted(std::string* line, const char* arg) {
-  if (*arg != '\0' && std::strpbrk(arg, " \t\"") == nullptr) {
-    line->append(arg);
-    return;
+int errno_for(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_PATHNAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
   }
-  line->push_back('"');
-  size_t backslashes = 0;
-  for (const char* at = arg; *at; ++at) {
-    if (*at == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (*at == '"') backslashes = backslashes * 2 + 1;
-    line->append(backslashes, '\\');
-    backslashes = 0;
-    line->push_back(*at);
-  }
-  line->append(backslashes * 2, '\\');
-  line->push_back('"');
 }
 
-std::string command_line(char* const* argv) {
-  std::string line;
-  for (char* const* arg = argv; *arg; ++arg) {
-    if (arg != argv) line.push_back(' ');
-    append_quoted(&line, *arg);
-  }
-  return line;
-}
-
-// "NAME=value\0...\0\0" as CreateProcessA takes it.
-std::string environment_block(char* const* envp) {
-  std::string block;
-  for (char* const* entry = envp; *entry; ++entry) {
-    block.append(*entry);
-    block.push_back('\0');
-  }
-  block.push_back('\0');
-  block.push_back('\0');
-  return block;
-}
-
-HANDLE inheritable_copy(HANDLE handle) {
-  HANDLE copy = INVALID_HANDLE_VALUE;
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return INVALID_HANDLE_VALUE;
-  HANDLE self = GetCurrentProcess();
-  if (!DuplicateHandle(self, handle, self, &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
-    return INVALID_HANDLE_VALUE;
-  }
-  return copy;
-}
-
-void close_if_open(HANDLE handle) {
-  if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
-}
-
-void set_errno_from_system() {
-  DWORD error = GetLastError();
-  errno = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? ENOENT : EIO;
+void report(const char* format, DWORD error) {
+  std::fprintf(stderr, format, static_cast<long>(error));
+  std::fflush(stderr);
 }
 
 }  // namespace
 
 bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_child* child) {
+  child->process = -1;
+  child->read_fd = -1;
+  if (!may_start_process()) return false;
+  HANDLE child_in = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE), true);
+  if (child_in == nullptr) {
+    DWORD error = GetLastError();
+    report("windows32_openpipe: DuplicateHandle(In) failed (e=%ld)\n", error);
+    errno = errno_for(error);
+    return false;
+  }
+  HANDLE child_err = inheritable_copy(handle_or_standard(error_fd, STD_ERROR_HANDLE), false);
+  if (child_err == nullptr) {
+    DWORD error = GetLastError();
+    report("windows32_openpipe: DuplicateHandle(Err) failed (e=%ld)\n", error);
+    CloseHandle(child_in);
+    errno = errno_for(error);
+    return false;
+  }
   SECURITY_ATTRIBUTES security{};
   security.nLength = sizeof security;
   security.bInheritHandle = TRUE;
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, &security, 0)) {
-    set_errno_from_system();
+    DWORD error = GetLastError();
+    report("CreatePipe() failed (e=%ld)\n", error);
+    CloseHandle(child_in);
+    CloseHandle(child_err);
+    errno = errno_for(error);
     return false;
   }
-  // Only the child's end is inherited.
+  // Our end stays ours: a child holding it would keep nothing open, but a
+  // later recipe child has no business with it either.
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  HANDLE error_handle = error_fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(error_fd))
-                                      : GetStdHandle(STD_ERROR_HANDLE);
-  HANDLE child_in = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
-  HANDLE child_err = inheritable_copy(error_handle);
 
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = child_in;
-  startup.hStdOutput = write_end;
-  startup.hStdError = child_err;
-  PROCESS_INFORMATION info{};
-  std::string line = command_line(argv);
-  std::string block = environment_block(envp);
-  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, block.data(), nullptr,
-                                &startup, &info);
-  if (!started) set_errno_from_system();
-  int saved_errno = errno;
-  close_if_open(child_in);
-  close_if_open(child_err);
-  CloseHandle(write_end);
-  if (!started) {
+  windows_process* record = process_init_fd(child_in, write_end, child_err);
+  if (process_begin(record, argv, envp, argv[0]) != 0) {
+    int error_number = record->error_kind == error_no_command_line ? E2BIG : errno_for(record->sys_error);
+    free_windows_process(record);  // closes the three child handles
     CloseHandle(read_end);
-    errno = saved_errno;
+    errno = error_number;
     return false;
   }
-  CloseHandle(info.hThread);
-  child->process = reinterpret_cast<intptr_t>(info.hProcess);
+  child->process = reinterpret_cast<intptr_t>(record->process_handle);
+  record->process_handle = nullptr;
+  free_windows_process(record);
   child->read_fd = _open_osfhandle(reinterpret_cast<intptr_t>(read_end), _O_RDONLY | _O_BINARY);
+  if (child->read_fd < 0) CloseHandle(read_end);
   return true;
 }
 
 void wait_pipe_child(pipe_child* child, int* exit_code, int* signal_number) {
   HANDLE process = reinterpret_cast<HANDLE>(child->process);
-  WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
-  GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  *exit_code = static_cast<int>(code);
+  *exit_code = 0;
   *signal_number = 0;
+  if (WaitForSingleObject(process, INFINITE) != WAIT_FAILED && GetExitCodeProcess(process, &code)) {
+    if (code == static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) {
+      *signal_number = 2;
+    } else {
+      *exit_code = static_cast<int>(code);
+    }
+  }
+  CloseHandle(process);
   child->process = -1;
 }
 
