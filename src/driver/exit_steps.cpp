@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
+#include "exec/batch_file.h"
 #include "exec/compile_db.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
@@ -27,6 +28,10 @@ void banner_step(int) {
 void wait_for_jobs_step(int status) {
   while (exec::busy_slots > 0) exec::reap_jobs(true, status != 0);
 }
+
+// Batch files of commands that were not reaped (a fatal error inside the
+// clean-up, a $(shell) cut short) must not outlive the run either.
+void batch_files_step(int) { exec::delete_live_batch_files(); }
 
 // The standard-input copy must not outlive the run, whatever ended it: a
 // fatal error inside the clean-up comes back and still removes it.
@@ -68,6 +73,7 @@ void register_exit_steps() {
   run::clear_exit_steps();
   run::add_exit_step(banner_step);
   run::add_exit_step(wait_for_jobs_step);
+  run::add_exit_step(batch_files_step, run::on_reentry::run);
   run::add_exit_step(compile_db_step);
   run::add_exit_step(stdin_copy_step, run::on_reentry::run);
   run::add_exit_step(intermediate_files_step);

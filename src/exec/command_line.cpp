@@ -1,11 +1,13 @@
-// The command-line builder.  A command without any of the shell's special
-// characters, built-in words or assignments is split into words here and
-// started directly: one process start instead of two.  Everything else goes
-// to the shell as "$(SHELL) $(.SHELLFLAGS) command"; that line is built with
-// every special character escaped and split again by the same parser, so the
-// command arrives as one argument.
+// The command-line builder.  A command that needs no shell is split into
+// words here (exec/simple_command.cpp) and started directly.  Everything else
+// goes to the shell: a Unix-style shell gets "$(SHELL) $(.SHELLFLAGS)
+// command", a line built with every special character escaped and split again
+// by the same parser so that the command arrives as one argument; the
+// command interpreter gets the command in a temporary batch file, since its
+// own command-line parsing would undo any quoting done here.
 #include "exec/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,8 +15,10 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "exec/batch_file.h"
 #include "exec/recipe.h"
 #include "exec/shell_choice.h"
+#include "exec/simple_command.h"
 #include "platform/paths.h"
 #include "read/posix_mode.h"
 #include "read/rule_switches.h"
@@ -25,117 +29,6 @@
 namespace exec {
 
 namespace {
-
-constexpr const char* unixy_special_chars = "#;\"*?[]&|<>(){}$`^";
-
-constexpr const char* unixy_builtins[] = {
-    "cd",   "eval",     "exec",  "exit",   "login", "logout",   "set",   "umask", "wait",
-    "while", "for",     "case",  "if",     ":",     ".",        "break", "continue", "export",
-    "read", "readonly", "shift", "times",  "trap",  "switch",   "test",
-};
-
-bool is_special(char c) { return c != '\0' && std::strchr(unixy_special_chars, c) != nullptr; }
-
-bool is_builtin(const char* word) {
-  for (const char* builtin : unixy_builtins) {
-    if (std::strcmp(word, builtin) == 0) return true;
-  }
-  return false;
-}
-
-enum class parse_outcome { words, nothing, give_up };
-
-// Words collected by the direct parse, separated by terminators.
-struct word_list {
-  std::string text;
-  std::vector<size_t> starts;
-};
-
-// The direct parse of `text`; see the file comment.  `next_command` as for
-// make_command_vector.
-parse_outcome parse_simple_command(const char* text, char** next_command, word_list* words) {
-  const char* p = text;
-  char quote = 0;
-  bool last_was_empty_quoted = false;
-  size_t word_start = 0;
-  words->text.clear();
-  words->starts.clear();
-  auto end_word = [&]() {
-    words->text.push_back('\0');
-    words->starts.push_back(word_start);
-    word_start = words->text.size();
-  };
-  auto first_word_is_builtin = [&]() { return is_builtin(words->text.c_str() + words->starts[0]); };
-  while (*p != '\0') {
-    char c = *p;
-    if (quote != 0) {
-      if (c == quote) {
-        quote = 0;
-        if (words->text.size() == word_start) last_was_empty_quoted = true;
-        ++p;
-      } else if (c == '\\' && p[1] == '\n') {
-        if (quote == '\'') words->text.append(p, 2);
-        p += 2;
-      } else if (c == '\n' && next_command != nullptr) {
-        *next_command = const_cast<char*>(p);
-        return parse_outcome::give_up;  // the quote is still open
-      } else if (quote == '"' && (c == '\\' || c == '$' || c == '`')) {
-        return parse_outcome::give_up;
-      } else {
-        words->text.push_back(c);
-        ++p;
-      }
-      continue;
-    }
-    if (is_special(c)) return parse_outcome::give_up;
-    if (c == '\n' && reader::single_shell_recipes) return parse_outcome::give_up;
-    if (c == ' ' || c == '\t') {
-      end_word();
-      last_was_empty_quoted = false;
-      if (words->starts.size() == 1 && first_word_is_builtin()) return parse_outcome::give_up;
-      while (*p == ' ' || *p == '\t') ++p;
-      continue;
-    }
-    if (c == '\n') {
-      if (next_command != nullptr) {
-        *next_command = const_cast<char*>(p);
-        break;
-      }
-      words->text.push_back(c);
-      ++p;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      ++p;
-    } else if (c == '\\') {
-      char next = p[1];
-      if (next == '\n') {
-        p += 2;
-        if (words->text.size() == word_start) {
-          while (*p == ' ' || *p == '\t') ++p;
-        }
-      } else if (next == '\0') {
-        ++p;
-      } else if (next == '\\' || next == '\'' || core::is_space(next) || is_special(next)) {
-        words->text.push_back(next);
-        p += 2;
-      } else {
-        words->text.push_back(c);
-        ++p;
-      }
-    } else if (c == '=' && words->starts.empty()) {
-      // An assignment before the command: only the shell can do it.
-      return parse_outcome::give_up;
-    } else {
-      words->text.push_back(c);
-      ++p;
-    }
-  }
-  if (quote != 0) return parse_outcome::give_up;
-  if (words->text.size() > word_start || last_was_empty_quoted) end_word();
-  if (words->starts.empty()) return parse_outcome::nothing;
-  if (words->starts.size() == 1 && first_word_is_builtin()) return parse_outcome::give_up;
-  return parse_outcome::words;
-}
 
 // One allocation for the texts (element 0) and one for the vector.
 char** vector_from(const std::vector<std::string_view>& args) {
@@ -185,6 +78,8 @@ bool ifs_is_plain(const std::string& ifs) {
   return true;
 }
 
+bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+
 // .ONESHELL: the whole recipe as one script, each line without its leading
 // blanks and flag characters (a Unix-style shell would take them literally).
 char** one_shell_vector(const char* command, const std::string& shell, const std::string& flags) {
@@ -218,13 +113,49 @@ char** one_shell_vector(const char* command, const std::string& shell, const std
   return vector_from(args);
 }
 
-// "shell flags command" with the command's special characters escaped, split
-// again so the command becomes one argument.
-char** shell_vector(const char* command, char** next_command, const std::string& shell,
-                    const std::string& flags, uint8_t line_flags) {
+// .ONESHELL through the command interpreter: the recipe's lines in one batch
+// file.  The interpreter knows no line continuation, so a backslash-newline
+// and the blanks after it join the two lines.
+char** one_shell_batch(const char* command, std::string* batch_file) {
+  std::string body;
+  std::vector<size_t> line_starts;
+  const char* p = command;
+  while (*p != '\0') {
+    while (*p == ' ' || *p == '\t' || *p == '-' || *p == '@' || *p == '+') ++p;
+    line_starts.push_back(body.size());
+    while (*p != '\0') {
+      if (p[0] == '\\' && p[1] == '\n') {
+        p += 2;
+        while (core::is_blank(*p)) ++p;
+        continue;
+      }
+      char c = *p++;
+      body.push_back(c);
+      if (c == '\n') break;
+    }
+  }
+  *batch_file = create_batch_file(body);
+  if (debug_jobs()) {
+    std::printf("Batch file contents:\n\t@echo off\n");
+    for (size_t index = 0; index < line_starts.size(); ++index) {
+      size_t end = index + 1 < line_starts.size() ? line_starts[index + 1] : body.size();
+      std::printf("\t%.*s", static_cast<int>(end - line_starts[index]), body.c_str() + line_starts[index]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  return vector_from({std::string_view(*batch_file)});
+}
+
+// "shell flags command" with the shell's special characters escaped.  For a
+// Unix-style shell the command's are escaped too and the line is split again,
+// so the command becomes one argument.  For the command interpreter the
+// command goes into a batch file when `batch_file` is given.
+char** shell_vector(const char* command, char** next_command, const std::string& shell, const std::string& flags,
+                    uint8_t line_flags, bool unixy_mode, std::string* batch_file) {
   std::string line;
   for (char c : shell) {
-    if (is_special(c)) line.push_back('\\');
+    if (is_shell_special(c, unixy_mode)) line.push_back('\\');
     line.push_back(c);
   }
   line.push_back(' ');
@@ -237,30 +168,44 @@ char** shell_vector(const char* command, char** next_command, const std::string&
       break;
     }
     if (*p == '\\' && p[1] == '\n') {
-      line += "\\\\\n";
+      // Kept escaped for a Unix-style shell; the interpreter has no line
+      // continuation, so there the two lines are joined.
+      if (unixy_mode) line += "\\\\\n";
       ++p;
       continue;
     }
-    if (*p == '\\' || *p == '\'' || *p == '"' || core::is_space(*p) || is_special(*p)) line.push_back('\\');
+    if (unixy_mode && (*p == '\\' || *p == '\'' || *p == '"' || core::is_space(*p) || is_unixy_special(*p))) {
+      line.push_back('\\');
+    }
     line.push_back(*p);
   }
   if (line.size() == command_start) return nullptr;
   if (run::opt_just_print && (line_flags & line_recursive) == 0) return vector_from({std::string_view()});
+  if (batch_file != nullptr) {
+    const char* command_part = line.c_str() + command_start;
+    *batch_file = create_batch_file(std::string(command_part) + "\n");
+    if (debug_jobs()) {
+      std::printf("Batch file contents:%s\n\t%s\n", "\n\t@echo off", command_part);
+      std::fflush(stdout);
+    }
+    return vector_from({std::string_view(*batch_file)});
+  }
   word_list words;
-  if (parse_simple_command(line.c_str(), nullptr, &words) != parse_outcome::words) return nullptr;
+  if (parse_simple_command(line.c_str(), nullptr, unixy_mode, &words) != parse_outcome::words) return nullptr;
   return vector_from(words);
 }
 
 }  // namespace
 
-char** make_command_vector(char* command, char** next_command, graph::file_node* file, uint8_t line_flags) {
-  if (!unixy) run::msg_fatal(nullptr, 0, "commands for the command interpreter are not yet supported");
+char** make_command_vector(char* command, char** next_command, graph::file_node* file, uint8_t line_flags,
+                           std::string* batch_file) {
   std::string shell = quiet_expansion("$(SHELL)", file);
   for (char& c : shell) {
     if (c == '\\') c = '/';
   }
   std::string flags = quiet_expansion("$(.SHELLFLAGS)", file);
   std::string ifs = quiet_expansion("$(IFS)", file);
+  bool unixy_mode = unixy;
 
   if (next_command != nullptr) *next_command = nullptr;
   while (core::is_blank(*command)) ++command;
@@ -269,7 +214,7 @@ char** make_command_vector(char* command, char** next_command, graph::file_node*
 
   if (is_default_shell(shell) && ifs_is_plain(ifs) && (flags == "-c" || flags == "-ec")) {
     word_list words;
-    switch (parse_simple_command(command, next_command, &words)) {
+    switch (parse_simple_command(command, next_command, unixy_mode, &words)) {
       case parse_outcome::words:
         return vector_from(words);
       case parse_outcome::nothing:
@@ -281,8 +226,16 @@ char** make_command_vector(char* command, char** next_command, graph::file_node*
   if (next_command != nullptr) *next_command = nullptr;
   while (core::is_space(*command)) ++command;
   if (*command == '\0') return nullptr;
-  if (reader::single_shell_recipes) return one_shell_vector(command, shell, flags);
-  return shell_vector(command, next_command, shell, flags, line_flags);
+  // Only a system with a command interpreter ever makes batch files.
+  if (!has_command_interpreter) batch_file = nullptr;
+  if (reader::single_shell_recipes) {
+    if (batch_file != nullptr && (!is_unix_shell_name(shell.c_str()) || shell_not_found)) {
+      return one_shell_batch(command, batch_file);
+    }
+    return one_shell_vector(command, shell, flags);
+  }
+  if (!batch_mode_shell && !shell_not_found) batch_file = nullptr;
+  return shell_vector(command, next_command, shell, flags, line_flags, unixy_mode, batch_file);
 }
 
 void free_command_vector(char** argv) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "exec/batch_file.h"
 #include "exec/compile_db.h"
 #include "exec/delete_targets.h"
 #include "exec/jobs.h"
@@ -28,6 +29,7 @@ void fatal_signal_handler(int signal_number) {
   // Children got the interrupt too (or SIGTERM above); wait for each without
   // the "Waiting for unfinished jobs" line.
   while (busy_slots > 0) reap_jobs(true, false);
+  delete_live_batch_files();
   write_compile_db();
   graph::remove_intermediate_files(true);
   if (run::stdin_makefile_copy != nullptr) platform::remove_file(run::stdin_makefile_copy);
@@ -40,6 +42,7 @@ void fatal_signal_handler(int signal_number) {
 void last_resort_cleanup() {
   const char* copy = run::stdin_makefile_copy;
   if (copy != nullptr) platform::remove_file(copy);
+  delete_live_batch_files();
 }
 
 }  // namespace exec

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/batch_file.h"
 #include "exec/command_line.h"
 #include "exec/compile_db.h"
 #include "exec/jobs.h"
@@ -39,6 +40,12 @@ void report_refused_start(char** argv) {
 
 enum class step { started, finished, next };
 
+// A command that is not run after all has no use for its batch file.
+void discard_command(job_child* job, char** argv) {
+  free_command_vector(argv);
+  remove_job_batch_file(job);
+}
+
 // Runs (or echoes, or skips) the command at pending_text.
 step run_pending_command(job_child* job) {
   graph::file_node* file = job->target_file;
@@ -63,7 +70,7 @@ step run_pending_command(job_child* job) {
   remove_prefix_after_newlines(text, commands->prefix_char);
 
   char* next = nullptr;
-  char** argv = make_command_vector(text, &next, file, flags);
+  char** argv = make_command_vector(text, &next, file, flags, &job->batch_file);
   if (next != nullptr) {
     *next = '\0';
     job->pending_text = next + 1;
@@ -72,13 +79,13 @@ step run_pending_command(job_child* job) {
   }
   if (argv == nullptr) return step::next;
   if (run::opt_question && !recursive) {
-    free_command_vector(argv);
+    discard_command(job, argv);
     file->remake_status = graph::status_question;
     update::finish_update(file);
     return step::finished;
   }
   if (run::opt_touch && !recursive) {
-    free_command_vector(argv);
+    discard_command(job, argv);
     return step::next;
   }
   record_compile_commands(argv, text, file);
@@ -91,7 +98,7 @@ step run_pending_command(job_child* job) {
   }
   ++update::recipes_started;
   if (is_no_op_command(argv) || (run::opt_just_print && !recursive)) {
-    free_command_vector(argv);
+    discard_command(job, argv);
     run::current_output = nullptr;
     return step::next;
   }
@@ -111,7 +118,7 @@ step run_pending_command(job_child* job) {
   platform::process_record* process = platform::start_process(argv, job->env_block, out_fd, err_fd);
   if (process == nullptr) {
     report_refused_start(argv);
-    free_command_vector(argv);
+    discard_command(job, argv);
     file->remake_status = graph::status_failed;
     update::finish_update(file);
     run::current_output = nullptr;
@@ -126,6 +133,16 @@ step run_pending_command(job_child* job) {
 }
 
 }  // namespace
+
+void remove_job_batch_file(job_child* job) {
+  if (job->batch_file.empty()) return;
+  bool debug = (run::debug_mask & run::debug_jobs) != 0;
+  if (debug) std::printf("Cleaning up temp batch file %s\n", job->batch_file.c_str());
+  int error = delete_batch_file(job->batch_file);
+  if (debug && error != 0) std::printf("Cleaning up temp batch file %s failed (%d)\n", job->batch_file.c_str(), error);
+  if (debug) std::fflush(stdout);
+  job->batch_file.clear();
+}
 
 void run_next_command(job_child* job) {
   for (;;) {

@@ -133,6 +133,7 @@ void reap_jobs(bool block, bool because_of_error) {
                   static_cast<void*>(job), pid, "");
       std::fflush(stdout);
     }
+    remove_job_batch_file(job);
     bool quiet = job->quiet_failure;
     if (!settle_job(job, exit_code, signal_number, &failed)) {
       continue;

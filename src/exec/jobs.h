@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/child_process.h"
 #include "run/output.h"
@@ -15,6 +16,7 @@ struct job_child {
   job_child* next = nullptr;
   graph::file_node* target_file = nullptr;
   char** env_block = nullptr;       // built when the first process starts; owned
+  std::string batch_file;           // batch file of the running command, or empty
   char** expanded_lines = nullptr;  // line_count expanded command lines; owned
   char* pending_text = nullptr;     // what is still to run of the current line
   uint32_t next_line = 0;
@@ -51,6 +53,8 @@ void free_job(job_child* job);
 void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored);
 // True when no further job may start now (process table full or load limit).
 bool load_limit_reached();
+// Deletes the batch file of the job's current command, if any, and forgets it.
+void remove_job_batch_file(job_child* job);
 // Counts one started process for the load estimate.
 void count_started_process();
 

@@ -20,6 +20,7 @@ bool unixy = false;
 bool batch_mode_shell = true;
 bool shell_not_found = true;
 std::string default_shell;
+bool has_command_interpreter = false;
 
 namespace {
 
@@ -99,7 +100,7 @@ bool find_and_set_shell(const char* shell) {
   if (default_shell.empty()) default_shell = with_forward_slashes(platform::default_shell_name());
   std::string token = shell != nullptr ? std::string(shell) : default_shell;
   const char* component = last_component(token.c_str());
-  if (platform::has_command_interpreter() &&
+  if (has_command_interpreter &&
       (equal_ignoring_case(component, "cmd") || equal_ignoring_case(component, "cmd.exe"))) {
     batch_mode_shell = true;
     unixy = false;
@@ -117,7 +118,7 @@ bool find_and_set_shell(const char* shell) {
   }
   // Where there is no command interpreter, every shell is Unix-style.
   if (found && !unixy &&
-      (!platform::has_command_interpreter() || default_shell.find("sh") != std::string::npos ||
+      (!has_command_interpreter || default_shell.find("sh") != std::string::npos ||
        default_shell.find("SH") != std::string::npos)) {
     unixy = true;
     batch_mode_shell = false;
@@ -126,8 +127,9 @@ bool find_and_set_shell(const char* shell) {
 }
 
 void reset_shell_choice() {
-  unixy = false;
-  batch_mode_shell = true;
+  has_command_interpreter = platform::has_command_interpreter();
+  unixy = !has_command_interpreter;
+  batch_mode_shell = has_command_interpreter;
   shell_not_found = true;
   default_shell = with_forward_slashes(platform::default_shell_name());
 }

@@ -11,6 +11,7 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "exec/batch_file.h"
 #include "exec/command_line.h"
 #include "platform/environment.h"
 #include "platform/pipe_process.h"
@@ -56,13 +57,24 @@ char* read_all(int fd, size_t* length) {
   return text;
 }
 
+// Removes the batch file the command was written to, if any.
+void clean_up_batch_file(const std::string& batch_file) {
+  if (batch_file.empty()) return;
+  if ((run::debug_mask & run::debug_verbose) != 0) {
+    std::printf("Cleaning up temporary batch file %s\n", batch_file.c_str());
+    std::fflush(stdout);
+  }
+  exec::delete_batch_file(batch_file);
+}
+
 // Starts the command; false when there is nothing to run or (after
-// reporting) when no pipe or process could be had.
-bool start_command(char* command, platform::pipe_child* child) {
+// reporting) when no pipe or process could be had.  `batch_file` gets the
+// batch file the command was written to, if any.
+bool start_command(char* command, platform::pipe_child* child, std::string* batch_file) {
   // -n prints recipes instead of running them; the shell function still runs.
   int saved_just_print = run::opt_just_print;
   run::opt_just_print = 0;
-  char** argv = exec::make_command_vector(command, nullptr, nullptr, 0);
+  char** argv = exec::make_command_vector(command, nullptr, nullptr, 0, batch_file);
   run::opt_just_print = saved_just_print;
   if (argv == nullptr) return false;
 
@@ -110,9 +122,13 @@ size_t fold_newlines(char* text, size_t length, bool trim) {
 char* run_shell_command(const char* command, bool trim) {
   platform::pipe_child child;
   char* editable = core::strdup_or_die(command);
-  bool started = start_command(editable, &child);
+  std::string batch_file;
+  bool started = start_command(editable, &child, &batch_file);
   std::free(editable);
-  if (!started) return core::strdup_or_die("");
+  if (!started) {
+    clean_up_batch_file(batch_file);
+    return core::strdup_or_die("");
+  }
 
   size_t length;
   char* text = read_all(child.read_fd, &length);
@@ -120,6 +136,7 @@ char* run_shell_command(const char* command, bool trim) {
   int exit_code;
   int signal_number;
   platform::wait_pipe_child(&child, &exit_code, &signal_number);
+  clean_up_batch_file(batch_file);
 
   // Exit code 127 is the shell saying the command could not be run: what it
   // printed is no result and goes to standard error.

@@ -32,7 +32,7 @@ class CommandLineTest : public vars::VarTest {
   static std::vector<std::string> words(const char* command, std::string* rest = nullptr, uint8_t flags = 0) {
     std::string text(command);
     char* next = nullptr;
-    char** argv = make_command_vector(text.data(), rest != nullptr ? &next : nullptr, nullptr, flags);
+    char** argv = make_command_vector(text.data(), rest != nullptr ? &next : nullptr, nullptr, flags, nullptr);
     if (rest != nullptr) *rest = next != nullptr ? std::string(next) : std::string("<none>");
     if (argv == nullptr) return {"<null>"};
     std::vector<std::string> result;
@@ -108,7 +108,7 @@ TEST_F(CommandLineTest, DryRunGivesAnEmptyVectorForShellLines) {
 
 TEST_F(CommandLineTest, NoOpAndShellNames) {
   std::string text = ":";
-  char** argv = make_command_vector(text.data(), nullptr, nullptr, 0);
+  char** argv = make_command_vector(text.data(), nullptr, nullptr, 0, nullptr);
   ASSERT_NE(nullptr, argv);
   EXPECT_TRUE(is_no_op_command(argv));
   free_command_vector(argv);
