@@ -114,7 +114,10 @@ TEST_F(JobserverSemaphore, TheWaitEndsForATokenOrForAChild) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) _exit(platform::release_jobserver_semaphore() ? 0 : 1);
-  EXPECT_EQ(1, platform::wait_token_or_child());
+  // That process is a child too: its end may wake the wait first.
+  int woken = platform::wait_token_or_child();
+  if (woken == 0) woken = platform::wait_token_or_child();
+  EXPECT_EQ(1, woken);
   waitpid(child, nullptr, 0);
 }
 
