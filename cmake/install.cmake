@@ -4,7 +4,9 @@
 # a Debian package of the same files (cpack -G DEB, see scripts/package-deb.sh).
 include(GNUInstallDirs)
 
-install(TARGETS qormake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# On Windows the import library (lib/libqormake.dll.a) goes along: extension
+# DLLs link against it to reach the interface in qormake.exe.
+install(TARGETS qormake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/qormake.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # bash-completion loads completions/NAME when NAME is first completed.
 install(FILES ${PROJECT_SOURCE_DIR}/completion/qormake.bash

@@ -3,13 +3,11 @@
 // token taken must go back on every way out, or the tree loses a slot.
 #include "exec/jobserver.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "exec/jobs.h"
-#include "platform/error_text.h"
 #include "platform/jobserver_semaphore.h"
 #include "run/messages.h"
 #include "run/output_buffer.h"
@@ -36,11 +34,10 @@ void join_jobserver() {
   const char* name = run::opt_jobserver_name;
   if (name == nullptr) return;
   if (!platform::sem_open_by_name(name)) {
-    int error = errno;
-    const char* text = platform::errno_text(error);
-    run::msg_fatal(nullptr, std::strlen(name) + std::strlen(text) + 20,
-                   "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name,
-                   static_cast<long>(error), text);
+    platform::sem_error error = platform::sem_last_error();
+    run::msg_fatal(nullptr, std::strlen(name) + error.text.size() + 20,
+                   "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name, error.code,
+                   error.text.c_str());
   }
   if (debug_jobs()) {
     std::printf("Jobserver client (semaphore %s)\n", name);
@@ -69,10 +66,9 @@ void create_jobserver() {
     }
   }
   if (!platform::sem_create(run::job_slot_limit - 1)) {
-    int error = errno;
-    const char* text = platform::errno_text(error);
-    run::msg_fatal(nullptr, std::strlen(text) + 20, "creating jobserver semaphore: (Error %ld: %s)",
-                   static_cast<long>(error), text);
+    platform::sem_error error = platform::sem_last_error();
+    run::msg_fatal(nullptr, error.text.size() + 20, "creating jobserver semaphore: (Error %ld: %s)", error.code,
+                   error.text.c_str());
   }
   run::created_slot_count = run::job_slot_limit;
   run::job_slot_limit = 0;
@@ -93,10 +89,9 @@ void obtain_job_token(const void* job, const char* file_name) {
     if (running_jobs == nullptr) run::msg_fatal(nullptr, 0, "INTERNAL: no children as we go to sleep on read\n");
     int woken = platform::wait_token_or_child();
     if (woken < 0) {
-      int error = errno;
-      const char* text = platform::errno_text(error);
-      run::msg_fatal(nullptr, std::strlen(text) + 20, "semaphore or child process wait: (Error %ld: %s)",
-                     static_cast<long>(error), text);
+      platform::sem_error error = platform::sem_last_error();
+      run::msg_fatal(nullptr, error.text.size() + 20, "semaphore or child process wait: (Error %ld: %s)",
+                     error.code, error.text.c_str());
     }
     if (woken == 1) {
       if (debug_jobs()) {
@@ -111,10 +106,9 @@ void obtain_job_token(const void* job, const char* file_name) {
 void release_job_token(const void* job, const char* file_name) {
   if (!platform::sem_active() || tokens_held <= 1) return;
   if (!platform::release_jobserver_semaphore()) {
-    int error = errno;
-    const char* text = platform::errno_text(error);
-    run::msg_fatal(nullptr, std::strlen(text) + 20, "release jobserver semaphore: (Error %ld: %s)",
-                   static_cast<long>(error), text);
+    platform::sem_error error = platform::sem_last_error();
+    run::msg_fatal(nullptr, error.text.size() + 20, "release jobserver semaphore: (Error %ld: %s)", error.code,
+                   error.text.c_str());
   }
   if (debug_jobs()) {
     std::printf("Released token for child %p (%s).\n", job, file_name);

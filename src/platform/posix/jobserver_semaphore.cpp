@@ -206,6 +206,12 @@ int wait_token_or_child() {
   }
 }
 
+// Every failure above leaves its reason in errno.
+sem_error sem_last_error() {
+  int error = errno;
+  return sem_error{error, std::strerror(error)};
+}
+
 void sem_remove_on_crash() {
   if (created_here && crash_path[0] != '\0') unlink(crash_path);
 }

@@ -22,9 +22,12 @@ const char* program_from_command_line(char* buffer, unsigned capacity) {
   return buffer;
 }
 
+// Outside the stack: after a stack overflow the filter runs on the few pages
+// the system keeps in reserve.
+char program[1024];
+char buffer[1024];
+
 LONG WINAPI crash_filter(EXCEPTION_POINTERS* exception) {
-  char program[1024];
-  char buffer[1024];
   const EXCEPTION_RECORD* record = exception->ExceptionRecord;
   program_from_command_line(program, sizeof program);
   unsigned long code = record->ExceptionCode;

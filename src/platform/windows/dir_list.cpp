@@ -2,13 +2,14 @@
 // and the file attributes; makefiles open in text mode, not inherited.
 #include "platform/dir_list.h"
 
+#include "platform/windows/file_attributes.h"
+
 #include <io.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace platform {
@@ -57,37 +58,37 @@ void close_dir_stream(dir_stream* stream) {
 }
 
 int stat_path(const char* path, file_status* status) {
-  DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    errno = ENOENT;
-    return -1;
-  }
-  status->is_directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!file_attributes(path, &data)) return -1;
+  status->is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return 0;
 }
 
 int lstat_path(const char* path, file_status* status) { return stat_path(path, status); }
 
-// The CRT gives no file numbers (st_ino is 0), so listings are told apart
-// by their path; times come in whole seconds.
+// The system gives no file number without opening the directory, so
+// listings are told apart by their full path (the device stays 0).
 int dir_identity_of(const char* path, dir_identity* identity) {
-  struct _stat64 info;
-  if (_stat64(path, &info) != 0) return -1;
-  identity->device = static_cast<uint64_t>(info.st_dev);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!file_attributes(path, &data)) return -1;
+  identity->device = 0;
   identity->inode = 0;
-  identity->mtime_seconds = static_cast<int64_t>(info.st_mtime);
-  identity->mtime_nanoseconds = 0;
+  split_file_time(data.ftLastWriteTime, &identity->mtime_seconds, &identity->mtime_nanoseconds);
   return 0;
 }
 
+// Asked of the directory itself rather than of its drive's root: that also
+// works on a drive whose root device this user may not open.
 int file_system_kind(const char* path) {
-  std::string root(path, path[0] && path[1] && path[2] ? 3 : std::strlen(path));
-  char name[MAX_PATH + 1];
-  if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name)) {
-    return fs_other;
-  }
-  if (std::strcmp(name, "FAT") == 0) return fs_fat;
-  if (std::strcmp(name, "NTFS") == 0) return fs_ntfs;
+  HANDLE directory = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory == INVALID_HANDLE_VALUE) return fs_other;
+  wchar_t name[MAX_PATH + 1];
+  BOOL known = GetVolumeInformationByHandleW(directory, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1);
+  CloseHandle(directory);
+  if (!known) return fs_other;
+  if (std::wcscmp(name, L"FAT") == 0) return fs_fat;
+  if (std::wcscmp(name, L"NTFS") == 0) return fs_ntfs;
   return fs_other;
 }
 

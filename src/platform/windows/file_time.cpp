@@ -1,6 +1,8 @@
-// File modification times and touching on Windows: _stat64 and the CRT's
-// descriptor calls.
+// File modification times and touching on Windows: the file attributes for
+// times, the C runtime's descriptor calls for touching.
 #include "platform/file_time.h"
+
+#include "platform/windows/file_attributes.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -14,9 +16,10 @@
 namespace platform {
 
 int file_mtime_seconds(const char* path, int64_t* seconds) {
-  struct _stat64 status;
-  if (_stat64(path, &status) != 0) return -1;
-  *seconds = static_cast<int64_t>(status.st_mtime);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!file_attributes(path, &data)) return -1;
+  int64_t nanoseconds = 0;
+  split_file_time(data.ftLastWriteTime, seconds, &nanoseconds);
   return 0;
 }
 

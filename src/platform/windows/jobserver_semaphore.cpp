@@ -1,13 +1,16 @@
-// The jobserver semaphore on Windows: a named system semaphore.  Waiting for
-// a token together with the children comes with the Windows process table.
+// The jobserver semaphore on Windows: a named system semaphore.  Sub-makes
+// open it by the name that MAKEFLAGS carries; it disappears with the last
+// handle, so nothing is left behind however a process ends.
 #include "platform/jobserver_semaphore.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <windows.h>
+
+#include "platform/windows/interrupt_event.h"
+#include "platform/windows/process_table.h"
+#include "platform/windows/system_message.h"
 
 namespace platform {
 
@@ -15,27 +18,58 @@ namespace {
 
 HANDLE semaphore = nullptr;
 std::string semaphore_name;
+// The system error code of the last failed call; errno gets a near value
+// for the callers that report through the C library's texts.
+DWORD last_error = 0;
+
+// One wait watches at most this many objects: the semaphore, the interrupt
+// event and the children.
+constexpr unsigned most_wait_handles = MAXIMUM_WAIT_OBJECTS;
+
+bool fail() {
+  last_error = GetLastError();
+  switch (last_error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+      errno = EACCES;
+      break;
+    case ERROR_INVALID_HANDLE:
+      errno = EBADF;
+      break;
+    default:
+      errno = EINVAL;
+      break;
+  }
+  return false;
+}
 
 }  // namespace
 
 bool sem_create(unsigned count) {
   std::string name = "qormake_semaphore_" + std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
   LONG tokens = static_cast<LONG>(count);
-  semaphore = CreateSemaphoreA(nullptr, tokens, tokens, name.c_str());
-  if (semaphore == nullptr) {
-    errno = EINVAL;  // the Windows error texts come with the Windows issue
-    return false;
+  // A zero maximum is refused by the system; the creator asks for at least
+  // one token (two slots or more), so the maximum equals the count.
+  HANDLE created = CreateSemaphoreA(nullptr, tokens, tokens, name.c_str());
+  if (created == nullptr) return fail();
+  // Our process id is unique among live processes, so an existing object of
+  // that name is a stranger's: its count is not ours to trust.
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(created);
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return fail();
   }
+  semaphore = created;
   semaphore_name = name;
   return true;
 }
 
 bool sem_open_by_name(const char* name) {
   semaphore = OpenSemaphoreA(SEMAPHORE_ALL_ACCESS, FALSE, name);
-  if (semaphore == nullptr) {
-    errno = EINVAL;  // the Windows error texts come with the Windows issue
-    return false;
-  }
+  if (semaphore == nullptr) return fail();
   semaphore_name = name;
   return true;
 }
@@ -52,13 +86,44 @@ bool sem_active() { return semaphore != nullptr; }
 
 bool sem_try_take() { return semaphore != nullptr && WaitForSingleObject(semaphore, 0) == WAIT_OBJECT_0; }
 
-bool release_jobserver_semaphore() { return semaphore != nullptr && ReleaseSemaphore(semaphore, 1, nullptr) != 0; }
-
-int wait_token_or_child() {
-  std::fputs("waiting for a job token is not yet supported on Windows\n", stderr);
-  std::exit(2);
+bool release_jobserver_semaphore() {
+  if (semaphore == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return fail();
+  }
+  return ReleaseSemaphore(semaphore, 1, nullptr) != 0 || fail();
 }
 
+// One wait over the semaphore, the interrupt event and the running
+// children: whichever comes first ends it, so nothing is polled and a child
+// that ends while we go to sleep is seen at once.  With more children than
+// the wait can watch, those left out are seen at the next wake.
+int wait_token_or_child() {
+  if (semaphore == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    fail();
+    return -1;
+  }
+  HANDLE handles[most_wait_handles];
+  unsigned count = 0;
+  handles[count++] = semaphore;
+  if (HANDLE interrupt = interrupt_wake_event()) handles[count++] = interrupt;
+  count += running_process_handles(reinterpret_cast<void**>(handles + count), most_wait_handles - count);
+  DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+  if (result == WAIT_OBJECT_0) return 1;
+  if (result > WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count) return 0;
+  if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count) return 0;
+  fail();
+  return -1;
+}
+
+sem_error sem_last_error() {
+  std::string text = system_message(last_error);
+  if (text.empty()) text = "Error " + std::to_string(static_cast<long>(last_error));
+  return sem_error{static_cast<long>(last_error), text};
+}
+
+// The system removes a named semaphore with its last handle.
 void sem_remove_on_crash() {}
 
 }  // namespace platform

@@ -1,9 +1,15 @@
-// Shared objects on Windows.  The program's module opens, but loading other
-// libraries waits for the export of the extension interface from the
-// executable; until then every load fails with a plain text.
+// Shared objects on Windows: LoadLibraryA, GetProcAddress, FreeLibrary.
+// Libraries resolve the extension interface from the program's own exports
+// (the program is linked with an import library for them).
 #include "platform/loader.h"
 
 #include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/confinement.h"
+#include "platform/windows/system_message.h"
 
 namespace platform {
 
@@ -13,27 +19,65 @@ struct library {
 
 namespace {
 
-const char* const not_supported = "loading objects is not yet supported on this platform";
+// The system's text for the failure just seen, without its line end.
+void take_error(std::string* error) {
+  DWORD code = GetLastError();
+  *error = system_message(code);
+  if (error->empty()) *error = "Error code " + std::to_string(static_cast<unsigned long>(code));
+}
 
 }  // namespace
 
-library* open_program_module(std::string*) { return new library{GetModuleHandleA(nullptr)}; }
-
-void* find_program_symbol(library*, const char*) { return nullptr; }
-
-library* open_library(const char*, std::string* error) {
-  error->assign(not_supported);
-  return nullptr;
+library* open_program_module(std::string* error) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  if (module == nullptr) {
+    take_error(error);
+    return nullptr;
+  }
+  return new library{module};
 }
 
-void* find_library_symbol(library*, const char*, std::string* error) {
-  error->assign(not_supported);
-  return nullptr;
+// Only what the program itself exports: the system has no global symbol
+// space in which objects loaded earlier could pass for the program.
+void* find_program_symbol(library* program, const char* symbol) {
+  return reinterpret_cast<void*>(GetProcAddress(program->module, symbol));
 }
 
-bool close_library(library* lib, std::string*) {
+library* open_library(const char* name, std::string* error) {
+  if (!may_load_library()) {
+    *error = std::strerror(errno);
+    return nullptr;
+  }
+  std::string path = name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  // A library that is missing a library of its own fails with an error code
+  // instead of stopping the run with a dialog box.
+  DWORD previous_mode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
+  HMODULE module = LoadLibraryA(path.c_str());
+  DWORD code = GetLastError();
+  SetThreadErrorMode(previous_mode, nullptr);
+  if (module == nullptr) {
+    SetLastError(code);
+    take_error(error);
+    return nullptr;
+  }
+  return new library{module};
+}
+
+void* find_library_symbol(library* lib, const char* symbol, std::string* error) {
+  void* address = reinterpret_cast<void*>(GetProcAddress(lib->module, symbol));
+  if (address == nullptr) take_error(error);
+  return address;
+}
+
+bool close_library(library* lib, std::string* error) {
+  bool closed = FreeLibrary(lib->module) != 0;
+  if (!closed) take_error(error);
   delete lib;
-  return true;
+  return closed;
 }
 
 }  // namespace platform

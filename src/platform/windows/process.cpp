@@ -1,4 +1,8 @@
-// This process on Windows: id, pausing, immediate exit, interrupt signals.
+// This process on Windows: id, pausing, immediate exit, interrupts.  The
+// console delivers Ctrl-C and Ctrl-Break on a thread of its own; the handler
+// there only records the interrupt and sets an event that wakes the main
+// thread's waits.  The clean-up runs on the main thread at its safe points,
+// as it does on POSIX, so it never races the code it interrupts.
 #include "platform/process.h"
 
 #include "platform/windows/interrupt_event.h"
@@ -18,14 +22,41 @@ namespace {
 void (*interrupt_last_resort)() = nullptr;
 HANDLE wake_event = nullptr;
 
-void on_interrupt(int signal_number) {
+// Records the interrupt; a second one ends the process at once, from
+// whichever thread it arrives on.
+void record_interrupt(int signal_number) {
   if (interrupt_signal != 0) {
     if (interrupt_last_resort != nullptr) interrupt_last_resort();
-    _exit(130);
+    TerminateProcess(GetCurrentProcess(), 130);
   }
   interrupt_signal = signal_number;
   if (wake_event != nullptr) SetEvent(wake_event);
-  std::signal(signal_number, on_interrupt);
+}
+
+BOOL WINAPI on_console_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      record_interrupt(SIGINT);
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      // The system ends the process as soon as this handler returns: let the
+      // main thread clean up (it ends the process when done) within the time
+      // the system grants.
+      record_interrupt(SIGTERM);
+      Sleep(INFINITE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// SIGTERM comes only from raise() on this system, on the main thread itself.
+void on_signal(int signal_number) {
+  record_interrupt(signal_number);
+  std::signal(signal_number, on_signal);
 }
 
 }  // namespace
@@ -42,11 +73,13 @@ int remove_file(const char* path) { return _unlink(path); }
 
 void install_interrupt_handlers(void (*last_resort)()) {
   interrupt_last_resort = last_resort;
+  // The event exists before the first interrupt can arrive, so the handler
+  // never has to create it.
   if (wake_event == nullptr) wake_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  static const int interrupt_signals[] = {SIGINT, SIGTERM};
-  for (int signal_number : interrupt_signals) {
-    if (std::signal(signal_number, on_interrupt) == SIG_IGN) std::signal(signal_number, SIG_IGN);
-  }
+  // A process started with Ctrl-C ignored never gets the event: the system
+  // keeps ignoring it for us.
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  if (std::signal(SIGTERM, on_signal) == SIG_IGN) std::signal(SIGTERM, SIG_IGN);
 }
 
 void default_signal_disposition(int signal_number) { std::signal(signal_number, SIG_DFL); }

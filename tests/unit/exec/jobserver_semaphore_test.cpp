@@ -1,7 +1,9 @@
 // The jobserver semaphore on POSIX: a FIFO of token bytes in a directory
 // private to the user, opened by sub-makes only under its exact name.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 
 #include "platform/child_process.h"
 #include "platform/jobserver_semaphore.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -68,6 +71,10 @@ TEST_F(JobserverSemaphore, OnlyTheExactNameOfOurOwnFifoOpens) {
   unlink(path.c_str());
   EXPECT_FALSE(platform::sem_open_by_name(name.c_str()));
   EXPECT_EQ(ENOENT, errno);
+  // What the fatal message shows: the code and the system's text for it.
+  platform::sem_error error = platform::sem_last_error();
+  EXPECT_EQ(ENOENT, error.code);
+  EXPECT_EQ(std::strerror(ENOENT), error.text);
 }
 
 TEST_F(JobserverSemaphore, ASubMakeSharesThePoolByName) {
@@ -107,8 +114,22 @@ TEST_F(JobserverSemaphore, TheWaitEndsForATokenOrForAChild) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) _exit(platform::release_jobserver_semaphore() ? 0 : 1);
-  EXPECT_EQ(1, platform::wait_token_or_child());
+  // That process is a child too: its end may wake the wait first.
+  int woken = platform::wait_token_or_child();
+  if (woken == 0) woken = platform::wait_token_or_child();
+  EXPECT_EQ(1, woken);
   waitpid(child, nullptr, 0);
+}
+
+TEST_F(JobserverSemaphore, AnInterruptBeforeTheWaitEndsIt) {
+  ASSERT_TRUE(platform::sem_create(0));
+  platform::install_interrupt_handlers(nullptr);
+  std::raise(SIGINT);
+  EXPECT_EQ(SIGINT, platform::interrupt_signal);
+  EXPECT_EQ(0, platform::wait_token_or_child());
+  platform::interrupt_signal = 0;
+  platform::default_signal_disposition(SIGINT);
+  platform::default_signal_disposition(SIGTERM);
 }
 
 }  // namespace
