@@ -30,6 +30,7 @@ DIRECTIVES = {
     "file": (True, "words", 1, 1),
     "makefile": (True, "words", 0, 0),
     "dir": (False, "words", 1, None),
+    "copy": (False, "words", 2, 2),
     "remove": (False, "words", 1, None),
     "mtime": (False, "words", 2, 2),
     "chmod": (False, "words", 2, 2),
@@ -55,7 +56,7 @@ for _stream in STREAMS:
     DIRECTIVES[_stream + "-any"] = (False, "words", 0, 0)
     DIRECTIVES[_stream + "-contains"] = (True, "words", 0, 0)
 
-SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
+SETUP = {"file", "makefile", "dir", "copy", "remove", "mtime", "chmod", "symlink",
          "env", "unsetenv", "argv0", "stdin", "pending", "platform"}
 # Exit status of a case that waits for a feature still to be built, or that is
 # for another platform; ctest reports it as skipped (SKIP_RETURN_CODE), never
@@ -422,6 +423,18 @@ class Runner:
     def do_dir(self, s):
         for a in s.args:
             os.makedirs(self.path(a), exist_ok=True)
+
+    def do_copy(self, s):
+        source = self.subst(s.args[0], host=True)
+        if not os.path.isabs(source):
+            raise CaseError(f"line {s.line}: '=== copy' wants an absolute source "
+                            "(a placeholder such as {project})")
+        target = self.path(s.args[1])
+        if os.path.isdir(source):
+            shutil.copytree(source, target, symlinks=True, dirs_exist_ok=True)
+        else:
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(source, target)
 
     def do_remove(self, s):
         for a in s.args:

@@ -171,6 +171,15 @@ class RunCaseTest(unittest.TestCase):
                    "content of 'f' differs", "-y", "+x")
         self.fails("=== run true\n=== mtime missing -5\n", "'=== mtime' failed")
 
+    def test_copy(self):
+        tree = os.path.join(self.dir, "tree")
+        os.makedirs(os.path.join(tree, "sub"))
+        with open(os.path.join(tree, "sub", "f"), "w") as f:
+            f.write("in the tree\n")
+        self.passes("=== copy {tree} t\n=== copy {tree}/sub/f g\n=== run 'cat t/sub/f g'\n"
+                    "=== stdout\nin the tree\nin the tree\n", "--value", "tree=" + tree)
+        self.fails("=== copy tree t\n=== run\n", "wants an absolute source")
+
     def test_several_runs(self):
         self.passes("""
             === run 'echo one > f'
