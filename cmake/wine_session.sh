@@ -3,10 +3,10 @@
 #   wine_session.sh start LOADER  create the prefix on first use, keep a
 #                                 wineserver running between the test runs
 #   wine_session.sh stop          shut that wineserver down
-# WINEPREFIX names the private prefix (under the build tree). Wine takes TEMP
-# and TMP from the prefix's registry, not from the environment; the prefix
-# makes them the value of QORMAKE_TEST_TMP (a Windows path), so that each test
-# can have a temporary directory of its own.
+# WINEPREFIX names the private prefix (under the build tree). Wine takes TEMP,
+# TMP and HOME from the prefix's registry, not from the environment; the
+# prefix makes them the values of QORMAKE_TEST_TMP and QORMAKE_TEST_HOME
+# (Windows paths), so that each test can have directories of its own.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the prefix of the tests}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -16,16 +16,18 @@ case "${1:-}" in
   start)
     loader=${2:?the Wine loader}
     mkdir -p "$WINEPREFIX"
-    # A persistent server spares every later start the server's start-up.
-    "$server" -p
+    # A persistent server spares every later start the server's start-up
+    # (it refuses when one runs already: that one serves as well).
+    "$server" -p 2>/dev/null || true
     # The first start creates the prefix (a few seconds); its notes are noise.
     "$loader" cmd /c exit 0 >/dev/null 2>&1 || {
       echo "wine_session: '$loader cmd /c exit 0' failed in $WINEPREFIX" >&2
       exit 1
     }
-    for name in TEMP TMP; do
+    for setting in TEMP=TMP TMP=TMP HOME=HOME; do
+      name=${setting%=*}
       "$loader" reg add 'HKCU\Environment' /v "$name" /t REG_EXPAND_SZ \
-        /d '%QORMAKE_TEST_TMP%' /f >/dev/null 2>&1 || {
+        /d "%QORMAKE_TEST_${setting#*=}%" /f >/dev/null 2>&1 || {
         echo "wine_session: cannot set $name in the registry of $WINEPREFIX" >&2
         exit 1
       }

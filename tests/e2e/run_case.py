@@ -385,9 +385,11 @@ class Runner:
             # Wine keeps its server's socket under TMPDIR: a private one per
             # case would start a server per case. Windows programs take their
             # temporary directory from TEMP and TMP, which the test prefix
-            # sets from QORMAKE_TEST_TMP (cmake/wine_session.sh).
+            # sets from QORMAKE_TEST_TMP, and HOME from QORMAKE_TEST_HOME
+            # (cmake/wine_session.sh): Wine passes none of them on.
             del env["TMPDIR"]
             env["QORMAKE_TEST_TMP"] = self.values["tmp"]
+            env["QORMAKE_TEST_HOME"] = self.values["dir"]
         return env
 
     def subst(self, text, escape=False, host=False):

@@ -124,11 +124,11 @@ class RunCaseTest(unittest.TestCase):
         # temporary directory reaches the program as a Windows path through
         # QORMAKE_TEST_TMP (the test prefix's TEMP and TMP), never as TMPDIR.
         self.passes(r"""
-            === run 'printf "a\r\nb\r\n"; printf "x\r\n" > f; echo "Z:$(pwd) Z:$0 ${TMPDIR-none}"; case $QORMAKE_TEST_TMP in "Z:\\"*"\\tmp") printf "%s\\n" "$QORMAKE_TEST_TMP";; esac'
+            === run 'printf "a\r\nb\r\n"; printf "x\r\n" > f; echo "Z:$(pwd) Z:$0 ${TMPDIR-none} $QORMAKE_TEST_HOME"; case $QORMAKE_TEST_TMP in "Z:\\"*"\\tmp") printf "%s\\n" "$QORMAKE_TEST_TMP";; esac'
             === stdout
             a
             b
-            {dir} {exe} none
+            {dir} {exe} none {dir}
             {tmp}
             === content f
             x
