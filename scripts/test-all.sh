@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Build and test every preset: default and asan are built with -Werror and run
-# every unit and end-to-end test; windows is cross-compiled only; the fuzz
-# targets run briefly on their seed corpora.
+# every unit and end-to-end test; windows is cross-compiled, and windows-tests
+# cross-compiles the unit tests and runs them and every end-to-end case under
+# Wine; the fuzz targets run briefly on their seed corpora.
 # Stops at the first failing step with a non-zero status.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 2
@@ -40,10 +41,15 @@ for preset in default asan; do
 done
 step "windows configure" cmake --preset windows -DQORMAKE_WERROR=ON
 step "windows build" cmake --build --preset windows
+# The Windows tests under Wine (a private prefix and wineserver, see
+# tests/CMakeLists.txt); cases for POSIX only are reported as skipped.
+step "windows-tests configure" cmake --preset windows-tests -DQORMAKE_WERROR=ON
+step "windows-tests build" cmake --build --preset windows-tests
+step "windows-tests tests" run_tests windows-tests
 # The fuzz targets: a short run of each on its seed corpus (a crash fails).
 step "fuzz configure" cmake --preset fuzz -DQORMAKE_WERROR=ON
 step "fuzz build" cmake --build --preset fuzz
 step "fuzz smoke" bash tests/fuzz/run.sh "${QORMAKE_FUZZ_SECONDS:-30}"
 
 summary=$(printf '%s, ' "${counts[@]}")
-echo "test-all: PASSED in $((SECONDS - start)) s (${summary}windows: built, fuzz: ${QORMAKE_FUZZ_SECONDS:-30} s per target)"
+echo "test-all: PASSED in $((SECONDS - start)) s (${summary}fuzz: ${QORMAKE_FUZZ_SECONDS:-30} s per target)"

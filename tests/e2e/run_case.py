@@ -30,6 +30,7 @@ DIRECTIVES = {
     "file": (True, "words", 1, 1),
     "makefile": (True, "words", 0, 0),
     "dir": (False, "words", 1, None),
+    "copy": (False, "words", 2, 2),
     "remove": (False, "words", 1, None),
     "mtime": (False, "words", 2, 2),
     "chmod": (False, "words", 2, 2),
@@ -46,6 +47,7 @@ DIRECTIVES = {
     "content": (True, "words", 1, 1),
     "json": (True, "words", 1, 1),
     "pending": (False, "raw", 1, 1),
+    "platform": (False, "raw", 1, 1),
 }
 for _stream in STREAMS:
     DIRECTIVES[_stream] = (True, "words", 0, 0)
@@ -54,11 +56,17 @@ for _stream in STREAMS:
     DIRECTIVES[_stream + "-any"] = (False, "words", 0, 0)
     DIRECTIVES[_stream + "-contains"] = (True, "words", 0, 0)
 
-SETUP = {"file", "makefile", "dir", "remove", "mtime", "chmod", "symlink",
-         "env", "unsetenv", "argv0", "stdin", "pending"}
-# Exit status of a case that waits for a feature still to be built; ctest
-# reports it as skipped (SKIP_RETURN_CODE), never as passed.
-PENDING_STATUS = 77
+SETUP = {"file", "makefile", "dir", "copy", "remove", "mtime", "chmod", "symlink",
+         "env", "unsetenv", "argv0", "stdin", "pending", "platform"}
+# Exit status of a case that waits for a feature still to be built, or that is
+# for another platform; ctest reports it as skipped (SKIP_RETURN_CODE), never
+# as passed.
+SKIP_STATUS = 77
+# The platforms a build may be for (--platform); a case may name one of them.
+PLATFORMS = ("posix", "windows")
+# Lines the Wine loader itself writes on standard error (for instance when it
+# cannot read a volume label); they are not the program's output.
+LAUNCHER_NOTE = re.compile(r"^wine: .*(\n|$)", re.MULTILINE)
 PLACEHOLDER_NAMES = ["prog", "dir", "exe", "tmp"]
 PLACEHOLDER = re.compile(r"\{(prog|dir|exe|tmp)\}")
 
@@ -161,6 +169,12 @@ def parse_directive(line_no, text):
             float(args[1])
         except ValueError:
             raise CaseError(f"line {line_no}: '=== mtime' wants seconds, got '{args[1]}'") from None
+    if name == "platform":
+        which, _, reason = args[0].partition(" ")
+        if which not in PLATFORMS or not reason.strip():
+            raise CaseError(f"line {line_no}: '=== platform' wants {' or '.join(PLATFORMS)} "
+                            "and the reason the case needs it")
+        step.args = [which, reason.strip()]
     if name == "chmod" and not re.fullmatch(r"[0-7]{3,4}", args[1]):
         raise CaseError(f"line {line_no}: '=== chmod' wants an octal mode, got '{args[1]}'")
     return step
@@ -212,6 +226,10 @@ def check_structure(steps):
     """Every check follows a run; no run has two checks of one kind."""
     if not any(s.name == "run" for s in steps):
         raise CaseError("the case has no '=== run'")
+    platforms = [s for s in steps if s.name == "platform"]
+    if len(platforms) > 1:
+        raise CaseError(f"line {platforms[1].line}: a second '=== platform' "
+                        f"(the first is on line {platforms[0].line})")
     seen = None
     for s in steps:
         if s.name == "run":
@@ -328,8 +346,19 @@ class Runner:
         name = os.path.basename(self.program)
         if name.lower().endswith(".exe"):
             name = name[:-4]
-        self.values = {"prog": name, "dir": self.work, "exe": self.program, "tmp": self.tmp}
-        self.values.update(opts.values)
+        self.windows = opts.platform == "windows"
+        # The placeholders as this runner uses them for paths (host) and as the
+        # program sees them in its arguments, environment and output (shown):
+        # a Windows program under Wine sees the root as drive Z:, shows the
+        # current directory and its own name with slashes (without .exe), and
+        # gets the temporary directory as a Windows path.
+        self.host = {"prog": name, "dir": self.work, "exe": self.program, "tmp": self.tmp}
+        self.host.update(opts.values)
+        self.values = dict(self.host)
+        if self.windows:
+            exe = self.program[:-4] if self.program.lower().endswith(".exe") else self.program
+            self.values.update(dir=windows_path(self.work), exe=windows_path(exe),
+                               tmp=windows_path(self.tmp).replace("/", "\\"))
         self.env = self.base_env(opts.pass_env)
         self.argv0 = None
         self.stdin = ""
@@ -352,15 +381,29 @@ class Runner:
         for n in names:
             if n in os.environ:
                 env[n] = os.environ[n]
+        if self.windows:
+            # Wine keeps its server's socket under TMPDIR: a private one per
+            # case would start a server per case. Windows programs take their
+            # temporary directory from TEMP and TMP, which the test prefix
+            # sets from QORMAKE_TEST_TMP, and HOME from QORMAKE_TEST_HOME
+            # (cmake/wine_session.sh): Wine passes none of them on.
+            del env["TMPDIR"]
+            env["QORMAKE_TEST_TMP"] = self.values["tmp"]
+            env["QORMAKE_TEST_HOME"] = self.values["dir"]
         return env
 
-    def subst(self, text, escape=False):
+    def subst(self, text, escape=False, host=False):
+        values = self.host if host else self.values
         return PLACEHOLDER.sub(
-            lambda m: re.escape(self.values[m.group(1)]) if escape else self.values[m.group(1)],
-            text)
+            lambda m: re.escape(values[m.group(1)]) if escape else values[m.group(1)], text)
 
     def path(self, name):
-        return os.path.join(self.work, self.subst(name))
+        return os.path.join(self.work, self.subst(name, host=True))
+
+    def program_text(self, text):
+        """What a check compares: a Windows program's text with its line ends
+        as LF (the command interpreter's echo writes CR LF)."""
+        return text.replace("\r\n", "\n") if self.windows else text
 
     # Set-up steps; each returns None or a failure message.
 
@@ -383,6 +426,18 @@ class Runner:
         for a in s.args:
             os.makedirs(self.path(a), exist_ok=True)
 
+    def do_copy(self, s):
+        source = self.subst(s.args[0], host=True)
+        if not os.path.isabs(source):
+            raise CaseError(f"line {s.line}: '=== copy' wants an absolute source "
+                            "(a placeholder such as {project})")
+        target = self.path(s.args[1])
+        if os.path.isdir(source):
+            shutil.copytree(source, target, symlinks=True, dirs_exist_ok=True)
+        else:
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(source, target)
+
     def do_remove(self, s):
         for a in s.args:
             p = self.path(a)
@@ -401,7 +456,7 @@ class Runner:
     def do_symlink(self, s):
         link = self.path(s.args[0])
         os.makedirs(os.path.dirname(link), exist_ok=True)
-        os.symlink(self.subst(s.args[1]), link)
+        os.symlink(self.subst(s.args[1], host=True), link)
 
     def do_env(self, s):
         name, _, value = s.args[0].partition("=")
@@ -413,6 +468,8 @@ class Runner:
 
     def do_pending(self, s):
         pass  # main() skips pending cases before anything runs
+
+    do_platform = do_pending  # and cases for another platform
 
     def do_argv0(self, s):
         self.argv0 = self.subst(s.args[0]) if s.args else ""
@@ -473,8 +530,13 @@ class Runner:
             with open(path, "rb") as f:
                 return f.read().decode("utf-8", "surrogateescape")
 
+        stdout, stderr = read(base + ".out"), read(base + ".err")
+        if self.windows:
+            stdout, stderr = self.program_text(stdout), self.program_text(stderr)
+            if self.launcher:
+                stderr = LAUNCHER_NOTE.sub("", stderr)
         return {"status": status, "timed_out": timed_out, "argv": argv, "line": s.line,
-                "stdout": read(base + ".out"), "stderr": read(base + ".err")}
+                "stdout": stdout, "stderr": stderr}
 
     def file_check(self, s):
         """Return a list of failure reports for one file check."""
@@ -495,7 +557,7 @@ class Runner:
             elif s.name == "content":
                 try:
                     with open(p, "rb") as f:
-                        actual = f.read().decode("utf-8", "surrogateescape")
+                        actual = self.program_text(f.read().decode("utf-8", "surrogateescape"))
                 except OSError as err:
                     problems.append(f"line {s.line}: cannot read '{a}': {err.strerror}\n")
                     continue
@@ -591,6 +653,12 @@ class Runner:
         return self.judge(result, checks, problems)
 
 
+def windows_path(path):
+    """An absolute host path as a Windows program under Wine shows it: on
+    drive Z: (the root), with slashes."""
+    return "Z:" + path
+
+
 def remove_tree(root):
     """Remove the case's directory, even where a case took the write bits away."""
     def retry(func, path, _info):
@@ -611,6 +679,8 @@ def main(argv):
     parser.add_argument("--program", required=True, help="path of the qormake program")
     parser.add_argument("--launcher", default="",
                         help="command put before the program (split like a shell would)")
+    parser.add_argument("--platform", choices=PLATFORMS, default="posix",
+                        help="the platform the program is built for (default posix)")
     parser.add_argument("--timeout", type=float, default=DEFAULT_TIMEOUT,
                         help="seconds before a run is killed (default 60)")
     parser.add_argument("--pass-env", action="append", default=[], metavar="NAME",
@@ -637,7 +707,11 @@ def main(argv):
     pending = [step.args[0] for step in steps if step.name == "pending"]
     if pending:
         print(f"SKIP {opts.case}: pending: {pending[0]}")
-        return PENDING_STATUS
+        return SKIP_STATUS
+    platform = [step for step in steps if step.name == "platform"]
+    if platform and platform[0].args[0] != opts.platform:
+        print(f"SKIP {opts.case}: {platform[0].args[0]} only: {platform[0].args[1]}")
+        return SKIP_STATUS
     if not os.access(opts.program, os.X_OK):
         print(f"ERROR {opts.case}: the program '{opts.program}' is missing or not executable")
         return 2

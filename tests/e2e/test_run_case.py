@@ -103,6 +103,41 @@ class RunCaseTest(unittest.TestCase):
         self.assertEqual(77, status, out)
         self.assertIn("pending: waits for something", out)
 
+    def test_platform(self):
+        case = "=== platform %s needs it\n=== run 'echo ran'\n=== stdout\nran\n"
+        self.passes(case % "posix")
+        self.passes(case % "windows", "--platform", "windows")
+        status, out = self.runner(case % "windows")
+        self.assertEqual(77, status, out)
+        self.assertIn("windows only: needs it", out)
+        status, out = self.runner(case % "posix", "--platform", "windows")
+        self.assertEqual(77, status, out)
+        self.assertIn("posix only: needs it", out)
+        self.malformed("=== platform posix\n=== run\n", "the reason the case needs it")
+        self.malformed("=== platform vms old\n=== run\n", "wants posix or windows")
+        self.malformed("=== platform posix a\n=== platform windows b\n=== run\n",
+                       "a second '=== platform'")
+
+    def test_windows_program_view(self):
+        # The program's CR LF line ends count as LF, in files too; the case
+        # directory and the program stand in their Windows form (drive Z:), the
+        # temporary directory reaches the program as a Windows path through
+        # QORMAKE_TEST_TMP (the test prefix's TEMP and TMP), never as TMPDIR.
+        self.passes(r"""
+            === run 'printf "a\r\nb\r\n"; printf "x\r\n" > f; echo "Z:$(pwd) Z:$0 ${TMPDIR-none} $QORMAKE_TEST_HOME"; case $QORMAKE_TEST_TMP in "Z:\\"*"\\tmp") printf "%s\\n" "$QORMAKE_TEST_TMP";; esac'
+            === stdout
+            a
+            b
+            {dir} {exe} none {dir}
+            {tmp}
+            === content f
+            x
+            === empty {tmp}
+            """, "--platform", "windows")
+        # The notes a launcher writes on standard error are not the program's.
+        self.passes("=== run 'echo \"wine: a note\" >&2; echo err >&2'\n=== stderr\nerr\n",
+                    "--platform", "windows", "--launcher=/bin/sh")
+
     def test_status(self):
         self.passes("=== run 'exit 3'\n=== status 3\n")
         self.fails("=== run 'exit 3'\n=== status 0\n", "expected 0, got 3")
@@ -135,6 +170,15 @@ class RunCaseTest(unittest.TestCase):
         self.fails("=== file f\nx\n=== run true\n=== content f\ny\n",
                    "content of 'f' differs", "-y", "+x")
         self.fails("=== run true\n=== mtime missing -5\n", "'=== mtime' failed")
+
+    def test_copy(self):
+        tree = os.path.join(self.dir, "tree")
+        os.makedirs(os.path.join(tree, "sub"))
+        with open(os.path.join(tree, "sub", "f"), "w") as f:
+            f.write("in the tree\n")
+        self.passes("=== copy {tree} t\n=== copy {tree}/sub/f g\n=== run 'cat t/sub/f g'\n"
+                    "=== stdout\nin the tree\nin the tree\n", "--value", "tree=" + tree)
+        self.fails("=== copy tree t\n=== run\n", "wants an absolute source")
 
     def test_several_runs(self):
         self.passes("""
