@@ -4,6 +4,7 @@
 #include "core/arena.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "core/alloc.h"
 #include "platform/bulk_memory.h"
@@ -15,12 +16,30 @@ namespace {
 constexpr size_t alignment = alignof(std::max_align_t);
 constexpr size_t region_size = platform::bulk_granule;
 
+// Each region starts with its link in the list of regions, so that a test
+// harness can give them all back; the run itself never walks the list.
+struct region_header {
+  region_header* next;
+  size_t size;  // as requested from the system, header included
+  bool bulk;    // from allocate_bulk, else from the C heap
+};
+constexpr size_t header_size = (sizeof(region_header) + alignment - 1) & ~(alignment - 1);
+
+region_header* regions = nullptr;
 char* cursor = nullptr;
 size_t left = 0;
 
-void* new_region(size_t size) {
-  void* region = platform::allocate_bulk(size);
-  return region != nullptr ? region : zalloc_or_die(size);
+// A region of `size` bytes, header included; returns the space after the header.
+char* new_region(size_t size) {
+  void* memory = platform::allocate_bulk(size);
+  bool bulk = memory != nullptr;
+  if (!bulk) memory = zalloc_or_die(size);
+  region_header* region = static_cast<region_header*>(memory);
+  region->next = regions;
+  region->size = size;
+  region->bulk = bulk;
+  regions = region;
+  return static_cast<char*>(memory) + header_size;
 }
 
 }  // namespace
@@ -29,15 +48,29 @@ void* arena_alloc(size_t size) {
   size = (size + alignment - 1) & ~(alignment - 1);
   // A request of more than a quarter region gets a region of its own, so the
   // space left in the current one is not thrown away.
-  if (size > region_size / 4) return new_region(size);
+  if (size > region_size / 4) return new_region(header_size + size);
   if (size > left) {
-    cursor = static_cast<char*>(new_region(region_size));
-    left = region_size;
+    cursor = new_region(region_size);
+    left = region_size - header_size;
   }
   void* record = cursor;
   cursor += size;
   left -= size;
   return record;
+}
+
+void release_arena_for_tests() {
+  while (regions != nullptr) {
+    region_header* region = regions;
+    regions = region->next;
+    if (region->bulk) {
+      platform::release_bulk(region, region->size);
+    } else {
+      std::free(region);
+    }
+  }
+  cursor = nullptr;
+  left = 0;
 }
 
 }  // namespace core

@@ -10,4 +10,10 @@ namespace core {
 // of memory ends the program like the allocation helpers.
 void* arena_alloc(size_t size);
 
+// Gives every region of the arena back at once, for a harness that runs many
+// inputs in one process (the fuzz targets between inputs).  Every record
+// handed out so far dangles: the caller first drops whatever holds one (the
+// file table, the prerequisite pool, the string cache).
+void release_arena_for_tests();
+
 }  // namespace core

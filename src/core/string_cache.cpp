@@ -255,10 +255,11 @@ void reset_string_cache_for_tests() {
 
 void release_string_cache_for_tests() {
   reset_string_cache_for_tests();
-  // Blocks come from the run-long arena, which never gives memory back: they
-  // are only forgotten (a harness that runs many inputs restarts its process
-  // now and then to bound that).
+  // The blocks lie in the arena, which the caller releases next.
   cache.dropped_blocks = nullptr;
+  std::free(cache.scratch);
+  cache.scratch = nullptr;
+  cache.scratch_size = 0;
 }
 
 }  // namespace core

@@ -33,7 +33,8 @@ void print_string_cache_stats_to(FILE* stream, const char* prefix);
 void reset_string_cache_for_tests();
 // reset_string_cache_for_tests, then forgets every block dropped so far: for
 // a caller that holds no interned name any more (the fuzz targets between
-// inputs).  The blocks live in the run-long arena and are not given back.
+// inputs).  The blocks live in the run-long arena: they are given back with
+// it (release_arena_for_tests), and nothing here points at them any more.
 void release_string_cache_for_tests();
 
 }  // namespace core

@@ -115,5 +115,8 @@ prereq* prereqs_split(char* text);
 prereq* prereqs_enter(prereq* list, const char* stem);
 // Frees one entry made by the name-list parser (new) and its private name.
 void prereq_free(prereq* entry);
+// Forgets the records freed so far, before the arena they lie in is given
+// back (core::release_arena_for_tests).
+void reset_prereq_pool_for_tests();
 
 }  // namespace graph

@@ -56,6 +56,8 @@ void prereq_free(prereq* entry) {
   delete entry;
 }
 
+void reset_prereq_pool_for_tests() { free_records = nullptr; }
+
 prereq* prereqs_split(char* text) {
   char* cursor = text;
   prereq* list = reader::parse_name_list_of<prereq>(&cursor, core::cc_bar, nullptr, 0);

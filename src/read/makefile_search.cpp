@@ -78,6 +78,7 @@ void note_unread_include(const char* name, const run::source_loc& where, int err
 void reset_reading_for_tests() {
   for (FILE* file : open_makefiles) std::fclose(file);
   open_makefiles.clear();
+  unread_includes.clear();
   reset_conditionals_for_tests();
 }
 

@@ -41,9 +41,9 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
 // Reads MAKEFILES, then the -f makefiles (their list entries become the names
 // recorded) or the first default makefile; returns run::makefile_list.
 graph::prereq* read_startup_makefiles(run::text_list* makefiles);
-// Closes and forgets the makefiles being read and their conditionals (a
-// fresh start for the fuzz targets, whose runs may end in the middle of a
-// makefile).
+// Closes and forgets the makefiles being read, their conditionals and the
+// includes noted as unread (a fresh start for the fuzz targets, whose runs
+// may end in the middle of a makefile).
 void reset_reading_for_tests();
 
 }  // namespace reader

@@ -76,7 +76,18 @@ void init_variables() {
 }
 
 void reset_variables_for_tests() {
-  // Scopes a test left pushed or current are dropped unreleased.
+  // Scopes that functions pushed at the global level and a fatal error left
+  // in place are folded behind global_link: released with the global set.
+  // Scopes left pushed over a file's scope are dropped unreleased.
+  for (chain_link* link = &global_link; link != nullptr;) {
+    chain_link* next = link->next;
+    if (link->set != nullptr && link->set != &global_set) {
+      release_var_set(link->set);
+      std::free(link->set);
+    }
+    if (link != &global_link) std::free(link);
+    link = next;
+  }
   if (global_set.table.slots) release_var_set(&global_set);
   init_variables();
   reset_pattern_assignments();

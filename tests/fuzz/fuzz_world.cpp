@@ -1,26 +1,33 @@
 // The shared fuzz harness.  State between inputs: every input starts from a
 // reset in memory (the same resets the unit-test fixtures use), not from a
-// new process, so thousands of inputs run per second.  A fatal error of the
-// program ends its run through run::finish_and_exit; the exit interceptor
-// jumps from there back to run_guarded.  The jump skips destructors of the
-// frames in between, so their memory is never freed: leak detection is off
-// for the fuzz targets (as for the asan preset, where run-long records are
-// never freed by design), the descriptors those frames held are closed by
-// run_guarded, and fork mode (tests/fuzz/run.sh) restarts the process every
-// few seconds.  A run that exhausted memory ends the process at once.
+// new process, so thousands of inputs run per second.  The reset gives back
+// what the last input's records held: the run-long arena (file entries,
+// prerequisite records, interned names), recipes, per-file scopes and scopes
+// left pushed, so an input that ends normally leaves nothing behind.  A fatal
+// error of the program ends its run through run::finish_and_exit; the exit
+// interceptor jumps from there back to run_guarded.  The jump skips
+// destructors and frees of the frames in between (expansion buffers, function
+// arguments, line buffers), whose memory nothing can reach any more: leak
+// detection is off for the fuzz targets, the descriptors those frames held
+// are closed by run_guarded, and fork mode (tests/fuzz/run.sh) restarts the
+// process now and then to bound that memory.  A run that exhausted memory
+// ends the process at once.
 #include "fuzz_world.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
+#include "exec/recipe.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
@@ -90,6 +97,44 @@ void make_tree() {
   }
 }
 
+// What file entries and pattern rules hold on the heap but never free, since
+// they live for the run: recipes and the per-file variable scopes.  Pieces
+// are shared (the targets of one rule, a suffix rule's entry and the pattern
+// rule made of it, an implicit rule and the files it made; a pattern scope
+// between a temporary entry and the real one), so each is released once.
+void release_run_records() {
+  struct pieces {
+    std::set<exec::recipe*> recipes;
+    std::set<vars::chain_link*> scopes;
+  } found;
+  for (graph::pattern_rule* rule = graph::pattern_rules; rule != nullptr; rule = rule->next) {
+    if (rule->recipe != nullptr) found.recipes.insert(rule->recipe);
+  }
+  core::ht_visit_with(
+      &graph::file_table,
+      [](void* item, void* argument) {
+        pieces* into = static_cast<pieces*>(argument);
+        for (auto* file = static_cast<graph::file_node*>(item); file != nullptr; file = file->chain_next) {
+          if (file->recipe != nullptr) into->recipes.insert(file->recipe);
+          if (file->vars != nullptr) into->scopes.insert(file->vars);
+          if (file->pattern_vars != nullptr) into->scopes.insert(file->pattern_vars);
+        }
+      },
+      &found);
+  for (exec::recipe* recipe : found.recipes) {
+    for (unsigned i = 0; recipe->cmd_lines != nullptr && i < recipe->line_count; ++i) std::free(recipe->cmd_lines[i]);
+    std::free(recipe->cmd_lines);
+    std::free(recipe->line_modes);
+    std::free(recipe->text);
+    delete recipe;
+  }
+  for (vars::chain_link* scope : found.scopes) {
+    vars::release_var_set(scope->set);
+    std::free(scope->set);
+    std::free(scope);
+  }
+}
+
 }  // namespace
 
 void start_world(workplace place) {
@@ -122,6 +167,7 @@ void fresh_world() {
   // recurse); each run starts with it in place.
   core::install_new_handler();
   // Rules go first, while their names still count as interned.
+  release_run_records();
   graph::reset_pattern_rules_for_tests();
   core::release_string_cache_for_tests();
   vars::reset_variables_for_tests();
@@ -142,6 +188,11 @@ void fresh_world() {
   reader::posix_mode = false;
   reader::expand_prereqs_twice = false;
   reader::single_shell_recipes = false;
+  // Nothing holds a file entry, prerequisite record or interned name of the
+  // last input any more: the arena they lie in goes back, so that memory
+  // stays flat over any number of inputs.
+  graph::reset_prereq_pool_for_tests();
+  core::release_arena_for_tests();
   // What the previous input wrote into the working directory.
   std::error_code ignored;
   std::filesystem::path work = scratch / "work";

@@ -4,14 +4,14 @@
 # crash, memory error, undefined behaviour report, hang (-timeout) or memory
 # blow-up (-rss_limit_mb).  New inputs go to build/fuzz/corpus-TARGET/,
 # reproducers to build/fuzz/artifacts/.
-# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: makefile expand names options)
+# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: makefile expand names options archive)
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 2
 
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(makefile expand names options)
+[ "${#targets[@]}" -gt 0 ] || targets=(makefile expand names options archive)
 build="$PWD/build/fuzz"
 # Per input, in seconds of wall time.  The instrumented build runs 15 to 20
 # times slower than the release build: the slowest inputs known (expansions

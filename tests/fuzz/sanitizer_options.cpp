@@ -1,9 +1,8 @@
 // Run-time options of the fuzz targets' sanitizers.
 //
-// Leak detection is off: records that live for a run are never freed by
-// design, and a run that a fatal error ends skips the frees of the frames
-// it leaves; the resets between inputs release the big tables, and the fork
-// mode of the fuzz runs restarts the process every few seconds.
+// Leak detection is off: a run that a fatal error ends skips the frees of
+// the frames it leaves (the resets between inputs give back everything else),
+// and the fork mode of the fuzz runs restarts the process now and then.
 //
 // Memory is bounded as on a system without overcommit: a single block over
 // 128 MB is refused (malloc returns null), so an input that makes the
