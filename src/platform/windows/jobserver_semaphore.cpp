@@ -10,6 +10,7 @@
 
 #include "platform/windows/interrupt_event.h"
 #include "platform/windows/process_table.h"
+#include "platform/windows/system_errno.h"
 #include "platform/windows/system_message.h"
 
 namespace platform {
@@ -28,21 +29,7 @@ constexpr unsigned most_wait_handles = MAXIMUM_WAIT_OBJECTS;
 
 bool fail() {
   last_error = GetLastError();
-  switch (last_error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      errno = ENOENT;
-      break;
-    case ERROR_ACCESS_DENIED:
-      errno = EACCES;
-      break;
-    case ERROR_INVALID_HANDLE:
-      errno = EBADF;
-      break;
-    default:
-      errno = EINVAL;
-      break;
-  }
+  errno = errno_for_system_error(last_error);
   return false;
 }
 
