@@ -14,9 +14,11 @@ int errno_for_system_error(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    // Names the system cannot even form (a colon or a wildcard inside) name
-    // no existing file.
+    // Names the system cannot even form (a colon or a wildcard inside, or
+    // longer than a path may be) name no existing file, as the C runtime's
+    // own stat and open report them.
     case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
@@ -37,8 +39,6 @@ int errno_for_system_error(unsigned long error) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;

@@ -7,8 +7,8 @@ namespace platform {
 
 // The nearest errno value for the system error code `error` (GetLastError):
 // ENOENT for a missing file or directory and for a name that can name no
-// file, EACCES for a refused one, EEXIST, ENAMETOOLONG, ENOMEM, ENOSPC and so
-// on; EINVAL for a code with no nearer value.
+// file (malformed or too long), EACCES for a refused one, EEXIST, ENOMEM,
+// ENOSPC and so on; EINVAL for a code with no nearer value.
 int errno_for_system_error(unsigned long error);
 
 // Sets errno from GetLastError() and returns the errno value set.
