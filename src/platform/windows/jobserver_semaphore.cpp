@@ -105,9 +105,7 @@ int wait_token_or_child() {
 }
 
 sem_error sem_last_error() {
-  std::string text = system_message(last_error);
-  if (text.empty()) text = "Error " + std::to_string(static_cast<long>(last_error));
-  return sem_error{static_cast<long>(last_error), text};
+  return sem_error{static_cast<long>(last_error), system_message(last_error)};
 }
 
 // The system removes a named semaphore with its last handle.
