@@ -8,6 +8,7 @@
 #include "exec/command_line.h"
 #include "exec/compile_db.h"
 #include "exec/jobs.h"
+#include "exec/program_name.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"
@@ -108,6 +109,7 @@ step run_pending_command(job_child* job) {
   std::fflush(stderr);
   job->targets_deleted = false;
   if (job->env_block == nullptr) job->env_block = vars::build_child_env(file);
+  prepare_program_name(argv[0]);
   vars::sync_process_path();
   int out_fd = -1;
   int err_fd = -1;

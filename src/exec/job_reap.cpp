@@ -51,7 +51,11 @@ bool delete_on_error() {
 }
 
 // Steps 9 to 11 for the job whose child ended; true when the job is over.
-bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed) {
+// *file_finished tells that the next command already finished the file (the
+// rest of the recipe was left out under -t or -n, answered under -q, or its
+// start was refused): finishing it again would touch it twice under -t.
+bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, bool* file_finished) {
+  *file_finished = false;
   graph::file_node* file = job->target_file;
   if (*failed && !job->ignore_failure && !run::opt_ignore_errors) {
     if (!job->quiet_failure) report_job_failure(job, exit_code, signal_number, false);
@@ -75,15 +79,16 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed) 
     if (run::sync_mode == run::sync_line) run::flush_collected_output(&job->out_record);
     run_next_command(job);
     if (file->command_state == graph::state_running) return false;
+    *file_finished = true;
   }
   if (file->remake_status != graph::status_success) delete_job_targets(job);
   return true;
 }
 
 // Step 12: the job leaves the chain; `pid` was its last child's.
-void end_job(job_child* job, long pid) {
+void end_job(job_child* job, long pid, bool file_finished) {
   run::flush_collected_output(&job->out_record);
-  if (!interrupt_in_progress) update::finish_update(job->target_file);
+  if (!interrupt_in_progress && !file_finished) update::finish_update(job->target_file);
   if (debug_jobs()) {
     std::printf("Removing child %p PID %ld%s from chain.\n", static_cast<void*>(job), pid, "");
     std::fflush(stdout);
@@ -135,10 +140,11 @@ void reap_jobs(bool block, bool because_of_error) {
     }
     remove_job_batch_file(job);
     bool quiet = job->quiet_failure;
-    if (!settle_job(job, exit_code, signal_number, &failed)) {
+    bool file_finished = false;
+    if (!settle_job(job, exit_code, signal_number, &failed, &file_finished)) {
       continue;
     }
-    end_job(job, pid);
+    end_job(job, pid, file_finished);
     if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
       // A failure caused by an interrupt that is still pending ends as an interrupt.
       run::safe_point();

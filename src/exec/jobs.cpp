@@ -148,9 +148,12 @@ int try_start_job(job_child* job) {
       return 1;
     case graph::state_not_started:
       file->remake_status = graph::status_success;
-      [[fallthrough]];
-    case graph::state_finished:
       update::finish_update(file);
+      free_job(job);
+      return 1;
+    case graph::state_finished:
+      // run_next_command finished the file itself (every line left out, or
+      // answered or refused); a second finish would touch it twice under -t.
       free_job(job);
       return 1;
     default:

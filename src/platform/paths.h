@@ -21,6 +21,10 @@ std::string absolute_path(const char* path);
 // True when a program name given as argv[0] refers to a file by path rather
 // than by a name searched along PATH.
 bool program_name_has_path(const char* program);
+// True when a program named from a network root ("//server/share/tool")
+// reaches the process start only with '\' between its parts (Windows);
+// false where '/' is the system's own separator.
+bool network_program_needs_backslashes();
 // True when something exists under `path`.
 bool path_exists(const char* path);
 // True when `path` names a regular file (symbolic links followed).

@@ -17,6 +17,9 @@ bool is_dir_separator(char c) { return c == '/'; }
 
 char path_list_separator() { return ':'; }
 
+// "//name" is a name like any other here.
+bool network_program_needs_backslashes() { return false; }
+
 const char* default_lib_patterns() { return "lib%.so lib%.a"; }
 
 const char* default_temp_directory() { return "/tmp"; }

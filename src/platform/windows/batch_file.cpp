@@ -10,6 +10,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/windows/system_message.h"
+
 namespace platform {
 
 namespace {
@@ -39,17 +41,6 @@ std::string current_directory() {
   if (length == 0 || length >= dir.size()) return std::string();
   dir.resize(length);
   return dir;
-}
-
-std::string system_error_text(DWORD code) {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length > 0 && text != nullptr ? std::string(text, length) : std::string();
-  if (text != nullptr) LocalFree(text);
-  return result;
 }
 
 std::string batch_name(const std::string& dir, const char* base, unsigned counter) {
@@ -115,7 +106,7 @@ FILE* new_temp_batch_file(const char* base, std::string* path, std::string* erro
     in_current_directory = true;
     dir = current_directory();
   }
-  if (last_error != 0) *error = system_error_text(last_error);
+  if (last_error != 0) *error = system_message(last_error);
   return nullptr;
 }
 

@@ -5,34 +5,9 @@
 
 #include <cerrno>
 
+#include "platform/windows/system_errno.h"
+
 namespace platform {
-
-namespace {
-
-int errno_for(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_NOT_READY:
-      return ENOENT;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    default:
-      return EINVAL;
-  }
-}
-
-}  // namespace
 
 bool file_attributes(const char* path, WIN32_FILE_ATTRIBUTE_DATA* data) {
   if (path == nullptr || *path == '\0') {
@@ -40,7 +15,7 @@ bool file_attributes(const char* path, WIN32_FILE_ATTRIBUTE_DATA* data) {
     return false;
   }
   if (GetFileAttributesExA(path, GetFileExInfoStandard, data)) return true;
-  errno = errno_for(GetLastError());
+  set_errno_from_last_error();
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/temp_file.h"
+#include "platform/windows/system_errno.h"
 
 namespace platform {
 
@@ -20,13 +21,13 @@ int acquire_rewrite_lock(const char* path) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    errno = EACCES;
+    set_errno_from_last_error();
     return -1;
   }
   OVERLAPPED region = {};
   if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region)) {
+    set_errno_from_last_error();
     CloseHandle(handle);
-    errno = EACCES;
     return -1;
   }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
@@ -67,10 +68,17 @@ bool replace_file(const char* path, std::string_view data) {
   int previous = _setmode(_fileno(stream), _O_BINARY);
   (void)previous;
   bool ok = std::fwrite(data.data(), 1, data.size(), stream) == data.size();
-  if (std::fclose(stream) != 0) ok = false;
-  if (ok && MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  int saved = errno;
+  if (std::fclose(stream) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok) {
+    if (MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    saved = set_errno_from_last_error();
+  }
   DeleteFileA(temp.c_str());
-  errno = EACCES;
+  errno = saved;
   return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/windows/interrupt_event.h"
 #include "platform/windows/process_table.h"
+#include "platform/windows/system_errno.h"
 #include "platform/windows/system_message.h"
 
 namespace platform {
@@ -28,21 +29,7 @@ constexpr unsigned most_wait_handles = MAXIMUM_WAIT_OBJECTS;
 
 bool fail() {
   last_error = GetLastError();
-  switch (last_error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      errno = ENOENT;
-      break;
-    case ERROR_ACCESS_DENIED:
-      errno = EACCES;
-      break;
-    case ERROR_INVALID_HANDLE:
-      errno = EBADF;
-      break;
-    default:
-      errno = EINVAL;
-      break;
-  }
+  errno = errno_for_system_error(last_error);
   return false;
 }
 
@@ -118,9 +105,7 @@ int wait_token_or_child() {
 }
 
 sem_error sem_last_error() {
-  std::string text = system_message(last_error);
-  if (text.empty()) text = "Error " + std::to_string(static_cast<long>(last_error));
-  return sem_error{static_cast<long>(last_error), text};
+  return sem_error{static_cast<long>(last_error), system_message(last_error)};
 }
 
 // The system removes a named semaphore with its last handle.

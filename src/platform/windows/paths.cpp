@@ -32,6 +32,10 @@ bool program_name_has_path(const char* program) {
   return std::strpbrk(program, "/:\\") != nullptr || std::strstr(program, "..") != nullptr;
 }
 
+// Network names go to the process start in the system's own form,
+// "\\server\share\tool".
+bool network_program_needs_backslashes() { return true; }
+
 bool path_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool is_regular_file(const char* path) {

@@ -13,26 +13,11 @@
 
 #include "platform/confinement.h"
 #include "platform/windows/process_start.h"
+#include "platform/windows/system_errno.h"
 
 namespace platform {
 
 namespace {
-
-int errno_for(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_BAD_PATHNAME:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
-  }
-}
 
 void report(const char* format, DWORD error) {
   std::fprintf(stderr, format, static_cast<long>(error));
@@ -49,7 +34,7 @@ bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_c
   if (child_in == nullptr) {
     DWORD error = GetLastError();
     report("windows32_openpipe: DuplicateHandle(In) failed (e=%ld)\n", error);
-    errno = errno_for(error);
+    errno = errno_for_system_error(error);
     return false;
   }
   HANDLE child_err = inheritable_copy(handle_or_standard(error_fd, STD_ERROR_HANDLE), false);
@@ -57,7 +42,7 @@ bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_c
     DWORD error = GetLastError();
     report("windows32_openpipe: DuplicateHandle(Err) failed (e=%ld)\n", error);
     CloseHandle(child_in);
-    errno = errno_for(error);
+    errno = errno_for_system_error(error);
     return false;
   }
   SECURITY_ATTRIBUTES security{};
@@ -70,7 +55,7 @@ bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_c
     report("CreatePipe() failed (e=%ld)\n", error);
     CloseHandle(child_in);
     CloseHandle(child_err);
-    errno = errno_for(error);
+    errno = errno_for_system_error(error);
     return false;
   }
   // Our end stays ours: a child holding it would keep nothing open, but a
@@ -79,7 +64,7 @@ bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_c
 
   windows_process* record = process_init_fd(child_in, write_end, child_err);
   if (process_begin(record, argv, envp, argv[0]) != 0) {
-    int error_number = record->error_kind == error_no_command_line ? E2BIG : errno_for(record->sys_error);
+    int error_number = record->error_kind == error_no_command_line ? E2BIG : errno_for_system_error(record->sys_error);
     free_windows_process(record);  // closes the three child handles
     CloseHandle(read_end);
     errno = error_number;

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "platform/windows/system_errno.h"
+
 namespace platform {
 
 namespace {
@@ -31,7 +33,8 @@ std::string temp_directory() {
 }
 
 // Creates "<dir>qormake_tmpf<pid>-<counter>.tmp", moving to the next counter
-// while a name exists; INVALID_HANDLE_VALUE when the directory refuses.
+// while a name exists; INVALID_HANDLE_VALUE with errno set when the
+// directory refuses (EEXIST when every name is taken).
 HANDLE create_in(const std::string& dir) {
   char suffix[48];
   for (unsigned tries = 0; tries < 0x10000; ++tries) {
@@ -45,7 +48,7 @@ HANDLE create_in(const std::string& dir) {
     if (handle != INVALID_HANDLE_VALUE) return handle;
     DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      errno = EACCES;
+      errno = errno_for_system_error(error);
       return INVALID_HANDLE_VALUE;
     }
   }
@@ -57,9 +60,9 @@ HANDLE create_in(const std::string& dir) {
 
 int open_anonymous_temp() {
   HANDLE handle = create_in(temp_directory());
-  // A directory that refuses is left for the current one; a directory whose
-  // every name is taken gives up.
-  if (handle == INVALID_HANDLE_VALUE && errno == EACCES) handle = create_in(std::string());
+  // A directory that refuses (missing, not writable, ...) is left for the
+  // current one; a directory whose every name is taken gives up.
+  if (handle == INVALID_HANDLE_VALUE && errno != EEXIST) handle = create_in(std::string());
   if (handle == INVALID_HANDLE_VALUE) return -1;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
   if (fd < 0) CloseHandle(handle);
