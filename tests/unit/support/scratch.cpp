@@ -1,14 +1,61 @@
 // The portable fixtures, on std::filesystem.
 #include "scratch.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
+
+#include "platform/process.h"
 
 namespace test_support {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The scratch directories alive, with the process that made each.  A death
+// test whose statement exits skips the destructors; on Windows its child is
+// a new run of the whole test, fixtures included, so the directories that
+// child made are removed at its exit.  A forked child (POSIX) leaves its
+// parent's alone.
+struct live_dir {
+  std::string path;
+  long owner;
+};
+std::vector<live_dir>& live_dirs() {
+  static std::vector<live_dir> dirs;
+  return dirs;
+}
+
+void remove_own_dirs_at_exit() {
+  // Windows keeps the working directory from being removed: leave it.
+  std::error_code error;
+  fs::current_path(fs::temp_directory_path(error), error);
+  long self = platform::current_process_id();
+  for (const live_dir& dir : live_dirs()) {
+    if (dir.owner == self) remove_tree(dir.path);
+  }
+}
+
+void track(const std::string& path) {
+  std::vector<live_dir>& dirs = live_dirs();
+  // Registered after the list exists, so it runs before the list goes.
+  static const bool registered = std::atexit(remove_own_dirs_at_exit) == 0;
+  (void)registered;
+  dirs.push_back({path, platform::current_process_id()});
+}
+
+void untrack(const std::string& path) {
+  std::vector<live_dir>& dirs = live_dirs();
+  dirs.erase(std::remove_if(dirs.begin(), dirs.end(), [&](const live_dir& dir) { return dir.path == path; }),
+             dirs.end());
+}
+
+}  // namespace
 
 scratch_dir::scratch_dir(const char* tag, bool enter) {
   std::error_code error;
@@ -21,6 +68,7 @@ scratch_dir::scratch_dir(const char* tag, bool enter) {
     // create_directory is false when the name is taken: try another.
     if (fs::create_directory(candidate, error)) {
       path_ = candidate.generic_string();
+      track(path_);
       break;
     }
     if (error) return;
@@ -33,7 +81,9 @@ scratch_dir::scratch_dir(const char* tag, bool enter) {
 
 scratch_dir::~scratch_dir() {
   if (!saved_cwd_.empty()) change_dir(saved_cwd_);
-  if (!path_.empty()) remove_tree(path_);
+  if (path_.empty()) return;
+  untrack(path_);
+  remove_tree(path_);
 }
 
 bool write_file(const std::string& path, const std::string& text) {
