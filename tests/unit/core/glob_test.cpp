@@ -67,10 +67,16 @@ TEST_F(GlobTest, Patterns) {
   }
 }
 
-// A backslash takes the special meaning from the next character, where it is
-// not a directory separator (and a name may hold '*').
-TEST_F(GlobTest, EscapedWildcard) {
-  if (platform::is_dir_separator('\\')) GTEST_SKIP() << "'\\' separates directories here";
+// A backslash takes the special meaning from the next character where it is
+// not a directory separator (there a name may hold '*'); where it is one, it
+// separates like '/'.
+TEST_F(GlobTest, Backslash) {
+  if (platform::is_dir_separator('\\')) {
+    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\x.c"));
+    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\*.c"));
+    EXPECT_EQ(names{"sub\\deep\\z.c"}, matches("s*\\d*\\*.c"));
+    return;
+  }
   ASSERT_TRUE(test_support::write_file(scratch / "star*name"));
   EXPECT_EQ(names{"star*name"}, matches("star\\*name"));
   EXPECT_EQ(names{}, matches("star\\*"));
