@@ -1,16 +1,13 @@
 // Wildcard expansion over a real directory tree, and over hooks that fail.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../support/scratch.h"
 #include "core/glob.h"
+#include "platform/paths.h"
 
 namespace core {
 namespace {
@@ -18,18 +15,12 @@ namespace {
 class GlobTest : public testing::Test {
  protected:
   void SetUp() override {
-    char dir_template[] = "/tmp/qormake_glob_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir_template));
-    root = dir_template;
-    for (const char* dir : {"sub", "sub/deep", "other", ".hid"}) mkdir((root + "/" + dir).c_str(), 0755);
-    for (const char* file : {"a.c", "b.c", ".h.c", "sub/x.c", "sub/y.h", "sub/deep/z.c", "other/x.c",
-                             ".hid/q.c", "star*name"}) {
-      std::FILE* f = std::fopen((root + "/" + file).c_str(), "w");
-      ASSERT_NE(nullptr, f);
-      std::fclose(f);
+    root = scratch.path();
+    ASSERT_NE("", root);
+    for (const char* file : {"a.c", "b.c", ".h.c", "sub/x.c", "sub/y.h", "sub/deep/z.c", "other/x.c", ".hid/q.c"}) {
+      ASSERT_TRUE(test_support::write_file(scratch / file));
     }
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   // The matches of `pattern` under the root, relative to it and sorted.
   std::vector<std::string> matches(const std::string& pattern, glob_state* state = nullptr) {
@@ -43,6 +34,7 @@ class GlobTest : public testing::Test {
     return found;
   }
 
+  test_support::scratch_dir scratch{"glob"};
   std::string root;
 };
 
@@ -68,13 +60,26 @@ TEST_F(GlobTest, Patterns) {
       {"*.zz", {}},
       {"missing/*.c", {}},
       {"a.c/*", {}},         // not a directory
-      {"star\\*name", {"star*name"}},
-      {"star\\*", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(c.want, matches(c.pattern));
   }
+}
+
+// A backslash takes the special meaning from the next character where it is
+// not a directory separator (there a name may hold '*'); where it is one, it
+// separates like '/'.
+TEST_F(GlobTest, Backslash) {
+  if (platform::is_dir_separator('\\')) {
+    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\x.c"));
+    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\*.c"));
+    EXPECT_EQ(names{"sub\\deep\\z.c"}, matches("s*\\d*\\*.c"));
+    return;
+  }
+  ASSERT_TRUE(test_support::write_file(scratch / "star*name"));
+  EXPECT_EQ(names{"star*name"}, matches("star\\*name"));
+  EXPECT_EQ(names{}, matches("star\\*"));
 }
 
 // A directory whose listing cannot be opened contributes nothing.

@@ -13,6 +13,7 @@
 #include "driver/driver.h"
 #include "driver/main_steps.h"
 #include "graph/file_table.h"
+#include "platform/paths.h"
 #include "run/output.h"
 #include "run/run_state.h"
 #include "vars/expand.h"
@@ -166,8 +167,9 @@ TEST_F(MainFileTable, FindNormalisesLeadingDotSlash) {
     graph::file_node* want;
   };
   const Case cases[] = {{"foo", foo},  {"./foo", foo},     {".//foo", foo}, {"././foo", foo},
-                        {"./", dot},   {".//", dot},       {"Foo", nullptr}, {".\\foo", nullptr},
-                        {"../foo", nullptr}};
+                        {"./", dot},   {".//", dot},       {"Foo", nullptr}, {"../foo", nullptr},
+                        // ".\\" is a leading "./" only where '\\' separates directories.
+                        {".\\foo", platform::is_dir_separator('\\') ? foo : nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.want, graph::file_find(c.name));

@@ -2,9 +2,11 @@
 // the shell for everything else.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/scratch.h"
 #include "../vars/var_test_fixture.h"
 #include "exec/command_line.h"
 #include "exec/recipe.h"
@@ -18,9 +20,14 @@ class CommandLineTest : public vars::VarTest {
  protected:
   void SetUp() override {
     VarTest::SetUp();
-    define("SHELL", "/bin/sh", vars::origin_default);
+    // A Unix-style shell file of our own, never run: the vectors name it, and
+    // it exists on every system the tests run on.
+    ASSERT_TRUE(test_support::write_file(shell_));
+    std::filesystem::permissions(shell_, std::filesystem::perms::owner_all);
+    define("SHELL", shell_.c_str(), vars::origin_default);
     reset_shell_choice();
-    shell_not_found = !find_and_set_shell(nullptr);
+    shell_not_found = !find_and_set_shell(shell_.c_str());
+    ASSERT_FALSE(shell_not_found);
     run::opt_just_print = 0;
   }
   void TearDown() override {
@@ -41,6 +48,9 @@ class CommandLineTest : public vars::VarTest {
     return result;
   }
   using list = std::vector<std::string>;
+
+  test_support::scratch_dir scratch_{"command_line"};
+  const std::string shell_ = scratch_ / "bin/sh";
 };
 
 TEST_F(CommandLineTest, SimpleCommandsRunDirectly) {
@@ -67,14 +77,14 @@ TEST_F(CommandLineTest, SpecialCharactersBuiltinsAndAssignmentsNeedTheShell) {
     list want;
   };
   const Case cases[] = {
-      {"echo a | wc", {"/bin/sh", "-c", "echo a | wc"}},
-      {"echo $HOME", {"/bin/sh", "-c", "echo $HOME"}},
-      {"echo \"q\"", {"/bin/sh", "-c", "echo \"q\""}},
-      {"cd dir", {"/bin/sh", "-c", "cd dir"}},
-      {"exit", {"/bin/sh", "-c", "exit"}},
-      {"X=1 prog", {"/bin/sh", "-c", "X=1 prog"}},
-      {"echo 'it''s' > f", {"/bin/sh", "-c", "echo 'it''s' > f"}},
-      {"a \\\n b; c", {"/bin/sh", "-c", "a \\\n b; c"}},
+      {"echo a | wc", {shell_, "-c", "echo a | wc"}},
+      {"echo $HOME", {shell_, "-c", "echo $HOME"}},
+      {"echo \"q\"", {shell_, "-c", "echo \"q\""}},
+      {"cd dir", {shell_, "-c", "cd dir"}},
+      {"exit", {shell_, "-c", "exit"}},
+      {"X=1 prog", {shell_, "-c", "X=1 prog"}},
+      {"echo 'it''s' > f", {shell_, "-c", "echo 'it''s' > f"}},
+      {"a \\\n b; c", {shell_, "-c", "a \\\n b; c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -86,23 +96,23 @@ TEST_F(CommandLineTest, ANewlineEndsTheCommandWhenTheCallerWantsTheNext) {
   std::string rest;
   EXPECT_EQ((list{"echo", "a"}), words("echo a\necho b", &rest));
   EXPECT_EQ("\necho b", rest);
-  EXPECT_EQ((list{"/bin/sh", "-c", "echo $x"}), words("echo $x\necho b", &rest));
+  EXPECT_EQ((list{shell_, "-c", "echo $x"}), words("echo $x\necho b", &rest));
   EXPECT_EQ("\necho b", rest);
 }
 
 TEST_F(CommandLineTest, ShellFlagsAndPosixMode) {
   define(".SHELLFLAGS", "-e -x");
-  EXPECT_EQ((list{"/bin/sh", "-e", "-x", "touch a"}), words("touch a"));
+  EXPECT_EQ((list{shell_, "-e", "-x", "touch a"}), words("touch a"));
   define(".SHELLFLAGS", "");
   reader::posix_mode = true;
-  EXPECT_EQ((list{"/bin/sh", "-ec", "a;b"}), words("a;b"));
+  EXPECT_EQ((list{shell_, "-ec", "a;b"}), words("a;b"));
   reader::posix_mode = false;
 }
 
 TEST_F(CommandLineTest, DryRunGivesAnEmptyVectorForShellLines) {
   run::opt_just_print = 1;
   EXPECT_EQ(list{""}, words("a | b"));
-  EXPECT_EQ((list{"/bin/sh", "-c", "a | b"}), words("a | b", nullptr, line_recursive));
+  EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, line_recursive));
   EXPECT_EQ((list{"touch", "x"}), words("touch x"));
 }
 

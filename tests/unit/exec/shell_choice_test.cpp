@@ -1,12 +1,10 @@
 // The shell choice: the command interpreter by name, a shell file named
 // directly or found along the makefile's PATH, and which kind of shell it is.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "../support/scratch.h"
 #include "../vars/var_test_fixture.h"
 #include "exec/shell_choice.h"
 #include "platform/paths.h"
@@ -21,13 +19,10 @@ class ShellChoiceTest : public vars::VarTest {
     // The text "sh" anywhere in a shell's path makes it Unix-style, so the
     // directory must not contain it by chance.
     do {
-      char tmpl[] = "/tmp/qormake_choiceXXXXXX";
-      ASSERT_NE(nullptr, mkdtemp(tmpl));
-      dir_ = tmpl;
-      if (dir_.find("sh") != std::string::npos || dir_.find("SH") != std::string::npos) {
-        rmdir(dir_.c_str());
-        dir_.clear();
-      }
+      scratch_ = std::make_unique<test_support::scratch_dir>("choice");
+      dir_ = scratch_->path();
+      ASSERT_NE("", dir_);
+      if (dir_.find("sh") != std::string::npos || dir_.find("SH") != std::string::npos) dir_.clear();
     } while (dir_.empty());
     make_program("bash/tool");
     make_program("bin/tool");
@@ -37,20 +32,19 @@ class ShellChoiceTest : public vars::VarTest {
     batch_mode_shell = true;
   }
   void TearDown() override {
-    std::string command = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(0, std::system(command.c_str()));
+    scratch_.reset();
     run::debug_mask = 0;
     reset_shell_choice();
     VarTest::TearDown();
   }
   void make_program(const std::string& relative) {
     std::string path = dir_ + "/" + relative;
-    mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fclose(file);
-    chmod(path.c_str(), 0755);
+    ASSERT_TRUE(test_support::write_file(path));
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
   }
+  std::unique_ptr<test_support::scratch_dir> scratch_;
   std::string dir_;
 };
 

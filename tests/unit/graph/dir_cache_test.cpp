@@ -112,7 +112,7 @@ TEST_F(DirCacheTest, ImpossibleMarks) {
 TEST_F(DirCacheTest, DirectoryVanishes) {
   touch("gone/x.c");
   EXPECT_FALSE(file_present("gone/y.c"));
-  ASSERT_EQ(0, std::system("rm -rf gone"));
+  test_support::remove_tree("gone");
   EXPECT_FALSE(file_present("gone/z.c"));
   EXPECT_TRUE(file_present("gone/x.c"));
   // A new directory of the same name is read again through the same path.

@@ -2,6 +2,7 @@
 // entries, rekeying and renaming with merges.
 #include "graph_fixture.h"
 #include "exec/recipe.h"
+#include "platform/paths.h"
 
 namespace graph {
 namespace {
@@ -17,7 +18,9 @@ TEST_F(FileTableTest, FindStripsLeadingDotSlash) {
   };
   const Case cases[] = {
       {"foo", foo}, {"./foo", foo}, {".//foo", foo}, {"././/foo", foo},
-      {"./", dot_slash}, {".//", dot_slash}, {"Foo", nullptr}, {".\\foo", nullptr},
+      {"./", dot_slash}, {".//", dot_slash}, {"Foo", nullptr},
+      // ".\\" is a leading "./" only where '\\' separates directories.
+      {".\\foo", platform::is_dir_separator('\\') ? foo : nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

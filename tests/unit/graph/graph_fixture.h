@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../run/output_capture.h"
+#include "../support/scratch.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "graph/dir_cache.h"
@@ -36,8 +37,7 @@ class GraphTest : public testing::Test {
     output_test::reset_output_state();
     reset_options();
     // Times print in local time: make that UTC.
-    setenv("TZ", "UTC", 1);
-    tzset();
+    test_support::use_utc_time();
   }
   void TearDown() override { reset_options(); }
 

@@ -3,13 +3,11 @@
 // sees only the files a test makes.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "../read/rule_fixture.h"
+#include "../support/scratch.h"
 #include "graph/implicit_search.h"
 #include "read/builtins.h"
 #include "run/settings.h"
@@ -23,11 +21,9 @@ class ImplicitTest : public reader::RuleTest {
     run::debug_mask = 0;
     run::opt_no_builtin_rules = 0;
     run::opt_no_builtin_variables = 0;
-    char pattern[] = "/tmp/qormake_implicit_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    ASSERT_EQ(0, getcwd_into(&saved_cwd_));
-    ASSERT_EQ(0, chdir(dir_.c_str()));
+    scratch_ = std::make_unique<test_support::scratch_dir>("implicit", true);
+    dir_ = scratch_->path();
+    ASSERT_NE("", dir_);
   }
   void TearDown() override {
     run::debug_mask = 0;
@@ -35,17 +31,11 @@ class ImplicitTest : public reader::RuleTest {
     run::opt_no_builtin_variables = 0;
     // Release the listings (and their open streams) before the tree goes.
     init_dir_tables();
-    EXPECT_EQ(0, chdir(saved_cwd_.c_str()));
-    std::system(("chmod -R u+rwx '" + dir_ + "'; rm -rf '" + dir_ + "'").c_str());
+    scratch_.reset();
   }
 
   // Creates the file `path` (and its directories) in the test directory.
-  static void touch(const std::string& path) {
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
-      mkdir(path.substr(0, slash).c_str(), 0755);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file != nullptr) std::fclose(file);
-  }
+  static void touch(const std::string& path) { test_support::write_file(path); }
 
   // The steps after reading: suffix conversion, built-in pattern rules (when
   // `builtins`) and the limits.
@@ -73,14 +63,7 @@ class ImplicitTest : public reader::RuleTest {
   std::string dir_;
 
  private:
-  static int getcwd_into(std::string* out) {
-    char* text = getcwd(nullptr, 0);
-    if (text == nullptr) return -1;
-    *out = text;
-    std::free(text);
-    return 0;
-  }
-  std::string saved_cwd_;
+  std::unique_ptr<test_support::scratch_dir> scratch_;
 };
 
 }  // namespace graph

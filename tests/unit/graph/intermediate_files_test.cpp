@@ -1,12 +1,11 @@
 // Removing intermediate files at the end of a run, in a temporary directory.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "graph/intermediate_files.h"
 #include "graph_fixture.h"
+#include "platform/paths.h"
 #include "run/settings.h"
 
 namespace graph {
@@ -16,33 +15,28 @@ class IntermediateFilesTest : public GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    char pattern[] = "/tmp/qormake_graph_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
+    scratch = std::make_unique<test_support::scratch_dir>("graph");
+    dir = scratch->path();
+    ASSERT_NE("", dir);
   }
   void TearDown() override {
-    for (const std::string& name : made) {
-      std::remove(name.c_str());
-    }
-    rmdir(dir.c_str());
+    scratch.reset();
     GraphTest::TearDown();
   }
 
   // An intermediate entry made in this run, whose file exists.
   file_node* intermediate(const char* base) {
     std::string path = dir + "/" + base;
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file != nullptr) std::fclose(file);
-    made.push_back(path);
+    test_support::write_file(path);
     file_node* entry = add(path.c_str());
     entry->is_intermediate = true;
     entry->remake_status = status_success;
     return entry;
   }
-  static bool exists(const file_node* file) { return access(file->name, F_OK) == 0; }
+  static bool exists(const file_node* file) { return platform::path_exists(file->name); }
 
+  std::unique_ptr<test_support::scratch_dir> scratch;
   std::string dir;
-  std::vector<std::string> made;
 };
 
 TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
@@ -112,9 +106,7 @@ TEST_F(IntermediateFilesTest, SeveralFilesShareOneLine) {
 
 TEST_F(IntermediateFilesTest, AFailedDeletionIsReported) {
   std::string path = dir + "/sub";
-  ASSERT_EQ(0, mkdir(path.c_str(), 0700));
-  std::string inner = path + "/keep";
-  std::fclose(std::fopen(inner.c_str(), "w"));
+  ASSERT_TRUE(test_support::write_file(path + "/keep"));
   file_node* entry = add(path.c_str());
   entry->is_intermediate = true;
   entry->remake_status = status_success;
@@ -122,8 +114,6 @@ TEST_F(IntermediateFilesTest, AFailedDeletionIsReported) {
   remove_intermediate_files(false);
   EXPECT_EQ("rm " + path + "\n", streams.out());
   EXPECT_EQ(0u, streams.err().find("qormake: unlink: " + path + ": "));
-  std::remove(inner.c_str());
-  rmdir(path.c_str());
 }
 
 }  // namespace

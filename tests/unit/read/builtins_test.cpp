@@ -2,6 +2,7 @@
 // turn them off.
 #include <string>
 
+#include "platform/paths.h"
 #include "read/builtin_tables.h"
 #include "read/builtins.h"
 #include "rule_fixture.h"
@@ -39,7 +40,7 @@ TEST_F(BuiltinsTest, Variables) {
   define_builtin_vars();
   EXPECT_EQ("mycc", global_value("CC"));
   EXPECT_EQ("c++", global_value("CXX"));
-  EXPECT_EQ("lib%.so lib%.a", global_value(".LIBPATTERNS"));
+  EXPECT_EQ(platform::default_lib_patterns(), global_value(".LIBPATTERNS"));
   EXPECT_EQ("$(COMPILE.c) $(OUTPUT_OPTION) $<", std::string(builtin_suffix_rules[17].recipe_text));
   const vars::var_record* var = vars::lookup_var_in_set("OUTPUT_OPTION", 13, &vars::global_set);
   ASSERT_NE(nullptr, var);

@@ -2,13 +2,10 @@
 // quoting, stop characters, prefixes, tilde and wildcard expansion.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "../support/scratch.h"
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
@@ -123,15 +120,13 @@ TEST_F(NameListTest, Tilde) {
 }
 
 TEST_F(NameListTest, Wildcards) {
-  char dir_template[] = "/tmp/qormake_names_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir_template));
-  const std::string root = dir_template;
-  std::fclose(std::fopen((root + "/one.c").c_str(), "w"));
+  test_support::scratch_dir scratch("names");
+  const std::string root = scratch.path();
+  ASSERT_TRUE(test_support::write_file(scratch / "one.c"));
   const std::string text = root + "/*.c " + root + "/*.h " + root + "/one.c " + root + "/two.c";
   EXPECT_EQ((names{root + "/one.c", root + "/*.h", root + "/one.c", root + "/two.c"}), parse(text.c_str()));
   EXPECT_EQ((names{root + "/one.c", root + "/one.c"}), parse(text.c_str(), 0, names_existing_only));
   EXPECT_EQ((names{root + "/*.c"}), parse((root + "/*.c").c_str(), 0, names_no_glob));
-  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 // Long lines stay linear: one intern per name, the list grows at its tail,

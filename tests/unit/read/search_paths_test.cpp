@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../graph/implicit_fixture.h"
+#include "platform/paths.h"
 #include "read/search_paths.h"
 #include "update/search_lookup.h"
 #include "vars/function_table.h"
@@ -38,13 +39,15 @@ class SearchPathsTest : public graph::ImplicitTest {
 TEST_F(SearchPathsTest, PrintAfterReading) {
   read("vpath %.c src:include\nvpath %.h inc/ hdr\nvpath %.c lib\nVPATH = . ./ gen/ other\n");
   build_search_paths();
+  // The directories print joined by the system's list separator.
+  const std::string sep(1, platform::path_list_separator());
   EXPECT_EQ(
       "\n# VPATH Search Paths\n\n"
-      "vpath %.c src:include\n"
-      "vpath %.h inc:hdr\n"
+      "vpath %.c src" + sep + "include\n"
+      "vpath %.h inc" + sep + "hdr\n"
       "vpath %.c lib\n"
       "\n# 3 'vpath' search paths.\n"
-      "\n# General ('VPATH' variable) search path:\n# gen:other\n",
+      "\n# General ('VPATH' variable) search path:\n# gen" + sep + "other\n",
       dump());
 }
 

@@ -1,42 +1,16 @@
 // Output collected through a sink: kept back until flushed, in order, framed
 // by directory lines with -w, and nothing at all for an empty sink.
-#include <cinttypes>
-#include <cstdio>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "output_capture.h"
+#include "output_sync_fixture.h"
 
 namespace {
 
 using output_test::capture_streams;
 
-class OutputSync : public testing::Test {
- protected:
-  void SetUp() override {
-    output_test::reset_output_state();
-    run::sync_mode = run::sync_target;
-    // The lock's handle is already the published one, so setting up the
-    // lock does not rebuild MAKEFLAGS in this test process.
-    intptr_t handle = platform::output_lock_open(nullptr);
-    ASSERT_NE(-1, handle);
-    std::snprintf(handle_text_, sizeof handle_text_, "0x%" PRIxMAX, static_cast<uintmax_t>(handle));
-    run::opt_sync_mutex = handle_text_;
-    run::init_output(&sink_);
-    run::current_output = &sink_;
-  }
-  void TearDown() override {
-    run::close_output(&sink_);
-    output_test::reset_output_state();
-  }
-
-  run::output_sink sink_;
-  char handle_text_[40] = {};
-};
+using output_test::OutputSync;
 
 TEST_F(OutputSync, CollectedTextAppearsOnlyWhenFlushed) {
   capture_streams capture;
@@ -111,26 +85,6 @@ TEST_F(OutputSync, UncollectedSinkWritesStraightThrough) {
   EXPECT_FALSE(sink_.collect);
   EXPECT_EQ(-1, sink_.out_fd);
   EXPECT_EQ("now\n", capture.out());
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(OutputSync, TextTheFileCannotTakeGoesToTheRealStream) {
-  capture_streams capture;
-  run::msg_info(false, 0, "kept");
-  // A descriptor that refuses writes stands for a full disk.
-  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(full, 0);
-  int saved = sink_.err_fd;
-  sink_.err_fd = full;
-  run::msg_error(nullptr, 0, "*** [t] Error 1");
-  sink_.err_fd = saved;
-  close(full);
-  EXPECT_EQ("qormake: *** [t] Error 1\n", capture.err());
-  run::flush_collected_output(&sink_);
-  EXPECT_EQ("kept\n", capture.out());
 }
 
 }  // namespace

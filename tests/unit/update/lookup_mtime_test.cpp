@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../graph/graph_fixture.h"
+#include "../support/scratch.h"
 #include "core/string_cache.h"
 #include "platform/file_time.h"
 #include "platform/library_dirs.h"
@@ -17,13 +18,8 @@ namespace {
 
 class LookupMtimeTest : public graph::GraphTest {
  protected:
-  // A path under the test's temporary directory, with nothing there.
-  static std::string temp_path(const char* leaf) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/qormake_lookup_" + leaf;
-    std::remove(path.c_str());
-    return path;
-  }
+  // A path under the test's own temporary directory, with nothing there.
+  std::string temp_path(const char* leaf) const { return scratch_ / leaf; }
   // Dates `path` (the file itself, not a link to it) an hour back.
   static void date_an_hour_back(const std::string& path) {
     namespace fs = std::filesystem;
@@ -51,6 +47,8 @@ class LookupMtimeTest : public graph::GraphTest {
     std::fclose(stream);
     return size;
   }
+
+  test_support::scratch_dir scratch_{"lookup"};
 };
 
 TEST_F(LookupMtimeTest, MissingFileIsAbsentAndStored) {

@@ -131,7 +131,7 @@ TEST_F(FunctionCallTest, FatalCallErrors) {
        "^Makefile:5: \\*\\*\\* insufficient number of arguments \\(1\\) to function 'needs2'\\.  "
        "Stop\\.\n$"},
       {"$(probe a,b", "^Makefile:5: \\*\\*\\* unterminated call to function 'probe': missing '\\)'"},
-      {"${probe a,b)", "unterminated call to function 'probe': missing '}'"},
+      {"${probe a,b)", "unterminated call to function 'probe': missing '\\}'"},
       {"$(error stop)", "^Makefile:5: \\*\\*\\* stop\\.  Stop\\.\n$"},
   };
   for (const Case& c : cases) {

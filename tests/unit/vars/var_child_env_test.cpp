@@ -5,6 +5,7 @@
 
 #include "core/alloc.h"
 #include "graph/file_table.h"
+#include "platform/default_shell.h"
 #include "run/run_state.h"
 #include "var_test_fixture.h"
 
@@ -109,7 +110,7 @@ TEST_F(ChildEnvTest, StartupVariables) {
   EXPECT_EQ(origin_environment, find("MAKELEVEL")->origin);
   EXPECT_EQ("mine", value_of("MAKE_VERSION"));
   EXPECT_EQ(QORMAKE_HOST, value_of("MAKE_HOST"));
-  EXPECT_EQ("/bin/sh", value_of("SHELL"));
+  EXPECT_EQ(platform::default_shell_name(), value_of("SHELL"));  // not the environment's
   EXPECT_EQ(origin_file, find("SHELL")->origin);
   EXPECT_EQ(export_if_set, find("MAKEFILES")->export_setting);
   EXPECT_EQ("$(patsubst %/,%,$(patsubst %\\,%,$(dir $<)))", value_of("<D"));
