@@ -144,7 +144,9 @@ dir_listing* find_listing(const char* name) {
   platform::dir_identity identity;
   if (platform::dir_identity_of(stripped.c_str(), &identity) != 0) return nullptr;
 
-  std::string path = platform::absolute_path(name);
+  // "sub", "sub/" and "sub//" are one directory: where listings are keyed by
+  // their absolute name, that name is taken without the final separators.
+  std::string path = platform::absolute_path(stripped.c_str());
   dir_listing key;
   key.device = identity.device;
   key.inode = identity.inode;

@@ -67,14 +67,12 @@ TEST_F(GlobTest, Patterns) {
   }
 }
 
-// A backslash takes the special meaning from the next character where it is
-// not a directory separator (there a name may hold '*'); where it is one, it
-// separates like '/'.
+// A backslash takes the special meaning from the next character on every
+// platform, also where it separates directories (a Windows name cannot hold
+// '*', so there a quoted star matches nothing).
 TEST_F(GlobTest, Backslash) {
   if (platform::is_dir_separator('\\')) {
-    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\x.c"));
-    EXPECT_EQ(names{"sub\\x.c"}, matches("sub\\*.c"));
-    EXPECT_EQ(names{"sub\\deep\\z.c"}, matches("s*\\d*\\*.c"));
+    EXPECT_EQ(names{}, matches("sub\\*.c"));
     return;
   }
   ASSERT_TRUE(test_support::write_file(scratch / "star*name"));
