@@ -10,6 +10,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/windows/system_dirs.h"
 #include "platform/windows/system_message.h"
 
 namespace platform {
@@ -21,27 +22,6 @@ constexpr size_t name_limit = 1024;
 
 // The counter goes on from one batch file to the next for the whole run.
 unsigned batch_counter = 0;
-
-// The system's temporary directory, or "" when it cannot be had.
-std::string temp_directory() {
-  DWORD length = GetTempPathA(0, nullptr);
-  if (length == 0) return std::string();
-  std::string dir(length, '\0');
-  length = GetTempPathA(length, dir.data());
-  if (length == 0 || length >= dir.size()) return std::string();
-  dir.resize(length);
-  return dir;
-}
-
-std::string current_directory() {
-  DWORD length = GetCurrentDirectoryA(0, nullptr);
-  if (length == 0) return std::string();
-  std::string dir(length, '\0');
-  length = GetCurrentDirectoryA(length, dir.data());
-  if (length == 0 || length >= dir.size()) return std::string();
-  dir.resize(length);
-  return dir;
-}
 
 std::string batch_name(const std::string& dir, const char* base, unsigned counter) {
   const char* separator = !dir.empty() && dir.back() == '\\' ? "" : "\\";
@@ -73,9 +53,9 @@ FILE* text_stream(HANDLE handle, const std::string& path) {
 FILE* new_temp_batch_file(const char* base, std::string* path, std::string* error) {
   path->clear();
   error->clear();
-  std::string dir = temp_directory();
+  std::string dir = system_temp_directory();
   bool in_current_directory = dir.empty();
-  if (in_current_directory) dir = current_directory();
+  if (in_current_directory) dir = system_current_directory();
   bool counter_wrapped = false;
   DWORD last_error = 0;
   for (;;) {
@@ -104,7 +84,7 @@ FILE* new_temp_batch_file(const char* base, std::string* path, std::string* erro
     // temporary one.
     if (in_current_directory) break;
     in_current_directory = true;
-    dir = current_directory();
+    dir = system_current_directory();
   }
   if (last_error != 0) *error = system_message(last_error);
   return nullptr;

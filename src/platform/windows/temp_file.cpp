@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "platform/windows/system_dirs.h"
 #include "platform/windows/system_errno.h"
 
 namespace platform {
@@ -23,11 +24,7 @@ unsigned temp_counter = 0;
 // The system's temporary directory with a trailing separator, or "" (the
 // current directory) when it cannot be had.
 std::string temp_directory() {
-  DWORD length = GetTempPathA(0, nullptr);
-  if (length == 0) return std::string();
-  std::string dir(length, '\0');
-  length = GetTempPathA(length, dir.data());
-  dir.resize(length);
+  std::string dir = system_temp_directory();
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
   return dir;
 }
