@@ -25,10 +25,10 @@ step() {
   passed+=("[$name $((SECONDS - begin))s]")
 }
 
-# run_tests PRESET: every test of the preset, two at a time.
+# run_tests PRESET [CTEST-ARGS...]: every test of the preset, two at a time.
 run_tests() {
   local log="build/$1/test-all-ctest.log"
-  ctest --preset "$1" -j "$jobs" --output-on-failure --no-tests=error 2>&1 | tee "$log"
+  ctest --preset "$@" -j "$jobs" --output-on-failure --no-tests=error 2>&1 | tee "$log"
   local status=$?
   counts+=("$1: $(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo '?') tests")
   return $status
@@ -45,7 +45,10 @@ step "windows build" cmake --build --preset windows
 # tests/CMakeLists.txt); cases for POSIX only are reported as skipped.
 step "windows-tests configure" cmake --preset windows-tests -DQORMAKE_WERROR=ON
 step "windows-tests build" cmake --build --preset windows-tests
-step "windows-tests tests" run_tests windows-tests
+# Wine now and then refuses a process start (CreateProcess fails with
+# ERROR_INTERNAL_ERROR, 1359) when many processes run at once, as in the
+# 70-job case; a failed test gets one more run, and the log keeps both.
+step "windows-tests tests" run_tests windows-tests --repeat until-pass:2
 # The fuzz targets: a short run of each on its seed corpus (a crash fails).
 step "fuzz configure" cmake --preset fuzz -DQORMAKE_WERROR=ON
 step "fuzz build" cmake --build --preset fuzz
