@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/confinement.h"
+#include "platform/windows/system_errno.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ int open_append_file(const char* path, bool start_afresh) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               start_afresh ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+    set_errno_from_last_error();
     return -1;
   }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
@@ -35,7 +36,11 @@ bool append_text(int fd, std::string_view text) {
     return false;
   }
   DWORD put = 0;
-  if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) || put != text.size()) {
+  if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &put, nullptr)) {
+    set_errno_from_last_error();
+    return false;
+  }
+  if (put != text.size()) {
     errno = ENOSPC;
     return false;
   }
