@@ -7,7 +7,9 @@
 //
 // A job's event names the longest chain of jobs, through its prerequisites,
 // that ends with it ("chain", microseconds) and the job before it on that
-// chain ("after"): the summary finds the critical path from these alone.
+// chain ("after"); a job that runs a sub-make names the process of its first
+// command ("child"), and each run names its parent process ("parent"): the
+// summary finds the critical path, through sub-makes, from these alone.
 #include "exec/job_trace.h"
 
 #include <cstring>
@@ -48,6 +50,7 @@ struct chain_link {
 // A job that started and has not ended yet.
 struct open_job {
   long long start = 0;
+  long child = 0;  // the process of its first command
   unsigned slot = 0;
   chain_link before;
 };
@@ -163,6 +166,7 @@ void trace_job_start(const job_child* job) {
   name_process();
   open_job record;
   record.start = platform::monotonic_microseconds();
+  record.child = job_pid(job);
   record.slot = take_slot(job);
   record.before = longest_before(job->target_file);
   trace.running[job] = record;
@@ -182,7 +186,10 @@ void trace_job_end(const job_child* job, int exit_code, int signal_number) {
   json args = {{"status", exit_code}, {"directory", trace.directory}, {"chain", chain.length}};
   if (signal_number != 0) args["signal"] = signal_number;
   if (record.before.job_name != nullptr) args["after"] = record.before.job_name;
-  if (file->recipe != nullptr && file->recipe->has_recursive_line) args["recursive"] = true;
+  if (file->recipe != nullptr && file->recipe->has_recursive_line) {
+    args["recursive"] = true;
+    args["child"] = record.child;
+  }
   write_event({{"name", file->name}, {"cat", "job"}, {"ph", "X"}, {"ts", record.start}, {"dur", duration},
                {"pid", trace.pid}, {"tid", record.slot}, {"args", std::move(args)}});
 }
@@ -194,7 +201,11 @@ void finish_job_trace(int status) {
   long long wall = platform::monotonic_microseconds() - trace.run_start;
   write_event({{"name", process_title()}, {"cat", "make"}, {"ph", "X"}, {"ts", trace.run_start}, {"dur", wall},
                {"pid", trace.pid}, {"tid", 0},
-               {"args", {{"status", status}, {"directory", trace.directory}, {"level", run::nesting_level}}}});
+               {"args",
+                {{"status", status},
+                 {"directory", trace.directory},
+                 {"level", run::nesting_level},
+                 {"parent", platform::parent_process_id()}}}});
   if (!job_trace_active || !trace.is_top) return;
   if (!platform::append_text(trace.fd, "\n]\n")) run::msg_perror("QORMAKE_TRACE: ", trace.path.c_str());
   platform::raw_close(trace.fd);
