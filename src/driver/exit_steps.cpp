@@ -6,6 +6,7 @@
 #include "driver/options.h"
 #include "exec/batch_file.h"
 #include "exec/compile_db.h"
+#include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
 #include "graph/file_table_print.h"
@@ -46,6 +47,8 @@ void data_base_step(int) {
 
 void compile_db_step(int) { exec::write_compile_db(); }
 
+void job_trace_step(int status) { exec::finish_job_trace(status); }
+
 void jobserver_step(int status) { exec::jobserver_cleanup(status); }
 
 void output_step(int) {
@@ -75,6 +78,7 @@ void register_exit_steps() {
   run::add_exit_step(wait_for_jobs_step);
   run::add_exit_step(batch_files_step, run::on_reentry::run);
   run::add_exit_step(compile_db_step);
+  run::add_exit_step(job_trace_step);
   run::add_exit_step(stdin_copy_step, run::on_reentry::run);
   run::add_exit_step(intermediate_files_step);
   run::add_exit_step(data_base_step);

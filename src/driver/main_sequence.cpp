@@ -6,6 +6,7 @@
 #include "driver/main_steps.h"
 #include "driver/options.h"
 #include "exec/compile_db.h"
+#include "exec/job_trace.h"
 #include "exec/fatal_signal.h"
 #include "exec/shell_choice.h"
 #include "platform/child_process.h"
@@ -57,6 +58,7 @@ void decode_everything(int argc, char** argv) {
   define_terminal_variables();
   sync_driver_collection(true);
   set_nesting_level();
+  exec::setup_job_trace();
   if (run::opt_suspend) suspend_for_debug(argv[0]);
   run::force_remake = run::opt_always_make && run::restart_count == 0;
   handle_version_switch();

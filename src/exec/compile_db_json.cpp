@@ -1,150 +1,17 @@
-// JSON for the compilation database.  Reading accepts any JSON array of
-// objects, so that entries another tool wrote (with "command" instead of
-// "arguments", or extra fields) survive a merge unchanged; only the three
-// fields that identify a compilation are decoded.
+// The compilation database as JSON, read and written through the JSON
+// library.  Reading accepts any JSON array of objects so that entries another
+// tool wrote (with "command" instead of "arguments", or extra fields) survive
+// a merge byte for byte; only the fields that identify a compilation are
+// looked at.
 #include "exec/compile_db_json.h"
 
-#include <cstdio>
 #include <map>
+
+#include "exec/json_library.h"
 
 namespace exec {
 
 namespace {
-
-// Objects and arrays nested deeper than this are refused rather than
-// followed down the stack.
-constexpr int max_depth = 256;
-
-struct json_reader {
-  std::string_view text;
-  size_t at = 0;
-
-  bool at_end() const { return at >= text.size(); }
-  char peek() const { return at < text.size() ? text[at] : '\0'; }
-  void skip_space() {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
-  }
-  bool take(char c) {
-    skip_space();
-    if (peek() != c) return false;
-    ++at;
-    return true;
-  }
-};
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool read_hex4(json_reader* in, unsigned* value) {
-  if (in->at + 4 > in->text.size()) return false;
-  *value = 0;
-  for (int i = 0; i < 4; ++i) {
-    int digit = hex_value(in->text[in->at++]);
-    if (digit < 0) return false;
-    *value = *value * 16 + static_cast<unsigned>(digit);
-  }
-  return true;
-}
-
-void append_utf8(std::string* out, unsigned code) {
-  if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// A string literal at the cursor, decoded into *out (null: only checked).
-bool read_string(json_reader* in, std::string* out) {
-  if (!in->take('"')) return false;
-  for (;;) {
-    if (in->at_end()) return false;
-    char c = in->text[in->at++];
-    if (c == '"') return true;
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-    if (c != '\\') {
-      if (out != nullptr) out->push_back(c);
-      continue;
-    }
-    if (in->at_end()) return false;
-    char escape = in->text[in->at++];
-    const char* simple = "\"\\/bfnrt";
-    const char* meaning = "\"\\/\b\f\n\r\t";
-    unsigned code = 0;
-    if (escape == 'u') {
-      if (!read_hex4(in, &code)) return false;
-      // A pair of surrogates is one character beyond the first plane.
-      unsigned low = 0;
-      if (code >= 0xD800 && code < 0xDC00 && in->text.substr(in->at, 2) == "\\u") {
-        json_reader ahead = *in;
-        ahead.at += 2;
-        if (read_hex4(&ahead, &low) && low >= 0xDC00 && low < 0xE000) {
-          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          *in = ahead;
-        }
-      }
-      if (out != nullptr) append_utf8(out, code);
-      continue;
-    }
-    size_t index = 0;
-    while (simple[index] != '\0' && simple[index] != escape) ++index;
-    if (simple[index] == '\0') return false;
-    if (out != nullptr) out->push_back(meaning[index]);
-  }
-}
-
-bool skip_value(json_reader* in, int depth);
-
-bool skip_number(json_reader* in) {
-  size_t start = in->at;
-  if (in->peek() == '-') ++in->at;
-  size_t digits = in->at;
-  while (!in->at_end() && (std::string_view("0123456789.eE+-").find(in->peek()) != std::string_view::npos)) ++in->at;
-  return in->at > digits && in->at > start;
-}
-
-bool skip_container(json_reader* in, int depth, char close, bool members) {
-  if (depth > max_depth) return false;
-  ++in->at;
-  if (in->take(close)) return true;
-  for (;;) {
-    if (members) {
-      if (!read_string(in, nullptr) || !in->take(':')) return false;
-    }
-    if (!skip_value(in, depth + 1)) return false;
-    if (in->take(close)) return true;
-    if (!in->take(',')) return false;
-  }
-}
-
-bool skip_value(json_reader* in, int depth) {
-  in->skip_space();
-  char c = in->peek();
-  if (c == '"') return read_string(in, nullptr);
-  if (c == '{') return skip_container(in, depth, '}', true);
-  if (c == '[') return skip_container(in, depth, ']', false);
-  for (std::string_view word : {"true", "false", "null"}) {
-    if (in->text.substr(in->at, word.size()) == word) {
-      in->at += word.size();
-      return true;
-    }
-  }
-  return skip_number(in);
-}
 
 // One entry of an existing database: its text and what identifies it.
 struct stored_entry {
@@ -153,55 +20,73 @@ struct stored_entry {
   bool identified = false;  // it had a string directory and file
 };
 
-bool read_entry(json_reader* in, stored_entry* entry) {
-  in->skip_space();
-  size_t start = in->at;
-  if (!in->take('{')) return false;
-  bool has_directory = false;
-  bool has_file = false;
-  if (!in->take('}')) {
-    for (;;) {
-      std::string name;
-      if (!read_string(in, &name) || !in->take(':')) return false;
-      in->skip_space();
-      std::string* target = name == "directory" ? &entry->key.directory
-                            : name == "file"    ? &entry->key.file
-                            : name == "output"  ? &entry->key.output
-                                                : nullptr;
-      if (target != nullptr && in->peek() == '"') {
-        target->clear();
-        if (!read_string(in, target)) return false;
-        if (name == "directory") has_directory = true;
-        if (name == "file") has_file = true;
-        if (name == "output") entry->key.has_output = true;
-      } else if (!skip_value(in, 1)) {
-        return false;
-      }
-      if (in->take('}')) break;
-      if (!in->take(',')) return false;
-    }
-  }
-  entry->text = in->text.substr(start, in->at - start);
-  entry->identified = has_directory && has_file;
+// Copies the string member `name` of `object` into *out; false when absent
+// or not a string.
+bool string_member(const json& object, const char* name, std::string* out) {
+  auto found = object.find(name);
+  if (found == object.end() || !found->is_string()) return false;
+  *out = found->get_ref<const std::string&>();
   return true;
 }
 
-bool read_database(std::string_view text, std::vector<stored_entry>* entries) {
-  json_reader in{text};
-  in.skip_space();
-  if (in.at_end()) return true;
-  if (!in.take('[')) return false;
-  if (!in.take(']')) {
-    for (;;) {
-      stored_entry entry;
-      if (!read_entry(&in, &entry)) return false;
-      entries->push_back(std::move(entry));
-      if (in.take(']')) break;
-      if (!in.take(',')) return false;
+// The texts of the elements of `text`, which the library has already read as
+// a JSON array: past that check, only strings and nesting need following to
+// find the commas between the elements.
+std::vector<std::string_view> element_texts(std::string_view text) {
+  std::vector<std::string_view> elements;
+  size_t depth = 0;
+  size_t start = 0;
+  bool in_string = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (in_string) {
+      if (c == '\\') {
+        ++at;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth == 1) start = at + 1;
+    } else if (c == ']' || c == '}' || (c == ',' && depth == 1)) {
+      if (depth == 1) {
+        std::string_view element = text.substr(start, at - start);
+        size_t first = element.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos) {
+          size_t last = element.find_last_not_of(" \t\r\n");
+          elements.push_back(element.substr(first, last - first + 1));
+        }
+        start = at + 1;
+      }
+      if (c != ',') --depth;
     }
   }
-  in.skip_space();
-  return in.at_end();
+  return elements;
+}
+
+bool read_database(std::string_view text, std::vector<stored_entry>* entries) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return true;
+  json document = json::parse(text, nullptr, false);
+  if (document.is_discarded() || !document.is_array()) return false;
+  for (const json& element : document) {
+    if (!element.is_object()) return false;
+  }
+  std::vector<std::string_view> texts = element_texts(text);
+  if (texts.size() != document.size()) return false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    stored_entry entry;
+    entry.text = texts[i];
+    const json& object = document[i];
+    bool has_directory = string_member(object, "directory", &entry.key.directory);
+    bool has_file = string_member(object, "file", &entry.key.file);
+    entry.key.has_output = string_member(object, "output", &entry.key.output);
+    entry.identified = has_directory && has_file;
+    entries->push_back(std::move(entry));
+  }
+  return true;
 }
 
 std::string key_of(const compile_entry& entry) {
@@ -215,32 +100,22 @@ std::string key_of(const compile_entry& entry) {
 
 }  // namespace
 
-void append_json_string(std::string* out, std::string_view text) {
-  out->push_back('"');
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': *out += "\\\""; break;
-      case '\\': *out += "\\\\"; break;
-      case '\b': *out += "\\b"; break;
-      case '\f': *out += "\\f"; break;
-      case '\n': *out += "\\n"; break;
-      case '\r': *out += "\\r"; break;
-      case '\t': *out += "\\t"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-          *out += escaped;
-        } else {
-          out->push_back(c);
-        }
-    }
+void append_json(std::string* out, const json& value) {
+  size_t start = out->size();
+  *out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  // DEL is written escaped as well, so that no control character reaches a
+  // terminal that shows the file; the byte never occurs inside a longer
+  // UTF-8 sequence, nor outside strings.
+  for (size_t at = out->find('\x7f', start); at != std::string::npos; at = out->find('\x7f', at)) {
+    out->replace(at, 1, "\\u007f");
   }
-  out->push_back('"');
 }
 
+void append_json_string(std::string* out, std::string_view text) { append_json(out, json(text)); }
+
 void append_entry_json(std::string* out, const compile_entry& entry) {
+  // The layout (one field a line, the arguments on one) is ours; the
+  // library writes the strings.
   *out += "{\n    \"directory\": ";
   append_json_string(out, entry.directory);
   *out += ",\n    \"arguments\": [";
@@ -248,7 +123,8 @@ void append_entry_json(std::string* out, const compile_entry& entry) {
     if (i > 0) *out += ", ";
     append_json_string(out, entry.arguments[i]);
   }
-  *out += "],\n    \"file\": ";
+  *out += "]";
+  *out += ",\n    \"file\": ";
   append_json_string(out, entry.file);
   if (entry.has_output) {
     *out += ",\n    \"output\": ";

@@ -19,7 +19,7 @@ struct compile_entry {
 };
 
 // Appends `text` as a JSON string literal (quotes, backslashes and control
-// characters escaped; other bytes as they are).
+// characters escaped, bytes that are not UTF-8 as U+FFFD, the rest as it is).
 void append_json_string(std::string* out, std::string_view text);
 // Appends the entry as a JSON object, indented for its place in the array.
 void append_entry_json(std::string* out, const compile_entry& entry);

@@ -9,6 +9,7 @@
 #include "exec/batch_file.h"
 #include "exec/compile_db.h"
 #include "exec/delete_targets.h"
+#include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
 #include "graph/intermediate_files.h"
@@ -31,6 +32,7 @@ void fatal_signal_handler(int signal_number) {
   while (busy_slots > 0) reap_jobs(true, false);
   delete_live_batch_files();
   write_compile_db();
+  finish_job_trace(130);
   graph::remove_intermediate_files(true);
   if (run::stdin_makefile_copy != nullptr) platform::remove_file(run::stdin_makefile_copy);
   jobserver_cleanup(130);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exec/delete_targets.h"
+#include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
@@ -144,6 +145,7 @@ void reap_jobs(bool block, bool because_of_error) {
     if (!settle_job(job, exit_code, signal_number, &failed, &file_finished)) {
       continue;
     }
+    if (job_trace_active) trace_job_end(job, exit_code, signal_number);
     end_job(job, pid, file_finished);
     if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
       // A failure caused by an interrupt that is still pending ends as an interrupt.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/alloc.h"
+#include "exec/job_trace.h"
 #include "exec/jobserver.h"
 #include "exec/recipe.h"
 #include "graph/file_table.h"
@@ -140,6 +141,7 @@ int try_start_job(job_child* job) {
       job->next = running_jobs;
       running_jobs = job;
       ++busy_slots;
+      if (job_trace_active) trace_job_start(job);
       if ((run::debug_mask & run::debug_jobs) != 0) {
         std::printf("Putting child %p (%s) PID %ld%s on the chain.\n", static_cast<void*>(job), file->name,
                     job_pid(job), "");

@@ -11,6 +11,8 @@ extern volatile std::sig_atomic_t interrupt_signal;
 
 // The process id.
 long current_process_id();
+// The id of the process that started this one; 0 when it cannot be told.
+long parent_process_id();
 // Pauses the process for `milliseconds`.
 void sleep_milliseconds(unsigned milliseconds);
 // Ends the process at once: no exit hooks, no stdio flush (async-signal-safe).

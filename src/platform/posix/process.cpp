@@ -33,6 +33,8 @@ void on_interrupt(int signal_number) {
 
 long current_process_id() { return static_cast<long>(getpid()); }
 
+long parent_process_id() { return static_cast<long>(getppid()); }
+
 void sleep_milliseconds(unsigned milliseconds) {
   timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) == -1 && errno == EINTR) {

@@ -9,6 +9,8 @@
 
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -64,6 +66,25 @@ void on_signal(int signal_number) {
 void* interrupt_wake_event() { return wake_event; }
 
 long current_process_id() { return static_cast<long>(GetCurrentProcessId()); }
+
+long parent_process_id() {
+  // Windows keeps no parent link beyond the id recorded at creation, which
+  // the process snapshot shows.
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  DWORD self = GetCurrentProcessId();
+  long parent = 0;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == self) {
+      parent = static_cast<long>(entry.th32ParentProcessID);
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return parent;
+}
 
 void sleep_milliseconds(unsigned milliseconds) { Sleep(milliseconds); }
 

@@ -130,5 +130,15 @@ TEST(CompileDbJson, RefusesWhatIsNoDatabase) {
   EXPECT_FALSE(merge_database("[{\"a\":" + deep, {}, &out));
 }
 
+TEST(CompileDbJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  // A name in another encoding must not make the file one that no reader,
+  // the next merge included, accepts.
+  EXPECT_EQ("\"caf\xef\xbf\xbd.c\"", json_string("caf\xe9.c"));
+  std::string first;
+  ASSERT_TRUE(merge_database("", {entry("/d", "caf\xe9.c", nullptr, {"cc"})}, &first));
+  std::string second;
+  EXPECT_TRUE(merge_database(first, {entry("/d", "b.c", nullptr, {"cc"})}, &second));
+}
+
 }  // namespace
 }  // namespace exec
