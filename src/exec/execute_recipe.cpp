@@ -32,7 +32,7 @@ bool has_command(const recipe* commands) {
 
 void execute_recipe(graph::file_node* file) {
   if (!has_command(file->recipe)) {
-    file->command_state = graph::state_running;
+    graph::set_recipe_state(file, graph::state_running);
     file->remake_status = graph::status_success;
     update::finish_update(file);
     return;

@@ -129,7 +129,7 @@ step run_pending_command(job_child* job) {
   free_command_vector(argv);
   job->process = process;
   count_started_process();
-  file->command_state = graph::state_running;
+  graph::set_recipe_state(file, graph::state_running);
   run::current_output = nullptr;
   return step::started;
 }
@@ -152,7 +152,7 @@ void run_next_command(job_child* job) {
     if (advance_to_next_command(job) == 0) break;
   }
   graph::file_node* file = job->target_file;
-  file->command_state = graph::state_running;
+  graph::set_recipe_state(file, graph::state_running);
   file->remake_status = graph::status_success;
   update::finish_update(file);
 }

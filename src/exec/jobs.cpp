@@ -130,7 +130,7 @@ void create_job(graph::file_node* file) {
 int try_start_job(job_child* job) {
   graph::file_node* file = job->target_file;
   if ((busy_slots > 0 && load_limit_reached()) || process_table_full()) {
-    file->command_state = graph::state_running;
+    graph::set_recipe_state(file, graph::state_running);
     job->next = deferred_jobs;
     deferred_jobs = job;
     return 0;

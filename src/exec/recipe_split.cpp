@@ -70,8 +70,10 @@ void split_recipe(recipe* split) {
     const char* line = text;
     while (*line != '\0') {
       const char* end = command_line_end(line);
+      // Doubling keeps a long recipe linear: a fixed step would copy the
+      // whole array again every few lines.
       if (count == capacity) {
-        capacity += 2;
+        capacity *= 2;
         lines = static_cast<char**>(core::realloc_or_die(lines, capacity * sizeof(char*)));
       }
       lines[count++] = copy_range(line, static_cast<size_t>(end - line));

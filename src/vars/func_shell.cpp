@@ -1,7 +1,8 @@
 // The shell function.  The command is built like a recipe line (run directly
 // when it needs no shell, else as "$(SHELL) $(.SHELLFLAGS) command") with its
 // standard output on a pipe, its standard error on ours (or on the
-// collecting sink's), and the environment a recipe would get.
+// collecting sink's), and the program's own process environment: exported
+// variables reach recipes, not these commands.
 #include "vars/func_shell.h"
 
 #include <cstdio>
@@ -26,10 +27,6 @@
 namespace vars {
 
 namespace {
-
-// Set while the environment for a command is built: exported variables are
-// expanded then, and one of them may run a command of its own.
-bool building_environment = false;
 
 // "Makefile:3: " for messages about the command, or empty.
 std::string location_prefix() {
@@ -82,21 +79,15 @@ bool start_command(char* command, platform::pipe_child* child, std::string* batc
   const run::output_sink* sink = run::current_output;
   int error_fd = sink && sink->collect && sink->err_fd >= 0 ? sink->err_fd : -1;
 
-  // A command run while the environment of another one is being built gets
-  // the program's own environment: building one again would expand the very
-  // variable under expansion and stop the run as a self-reference.
-  bool nested = building_environment;
-  char** environment = platform::environment_vector();
-  if (!nested) {
-    building_environment = true;
-    environment = build_child_env(nullptr);
-    building_environment = false;
-  }
+  // The program's own environment, not a recipe's: building a recipe's would
+  // expand every exported variable for each call (running their commands, and
+  // meeting a variable whose value calls this function while it is being
+  // expanded itself).  Only PATH follows the makefile, so that the command is
+  // found where a recipe's would be.
   sync_process_path();
   std::fflush(stdout);
   std::fflush(stderr);
-  bool started = platform::start_pipe_child(argv, environment, error_fd, child);
-  if (!nested) free_child_env(environment);
+  bool started = platform::start_pipe_child(argv, platform::environment_vector(), error_fd, child);
   exec::free_command_vector(argv);
   if (!started) run::msg_perror(location_prefix().c_str(), "pipe");
   return started;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../run/output_capture.h"
+#include "../support/scratch.h"
 #include "exec/shell_choice.h"
 #include "expand_fixture.h"
 #include "run/messages.h"
@@ -28,8 +29,7 @@ class FuncShellTest : public ExpandFixture {
   void SetUp() override {
     ExpandFixture::SetUp();
     output_test::reset_output_state();
-    // The shell function hands exported variables to the command and makes
-    // the makefile's PATH the program's own.
+    // The shell function makes the makefile's PATH the program's own.
     const char* path = std::getenv("PATH");
     vars::define_var("PATH", 4, path ? path : "/usr/bin:/bin", vars::origin_environment, true, nullptr,
                      nullptr);
@@ -41,8 +41,6 @@ class FuncShellTest : public ExpandFixture {
 };
 
 TEST_F(FuncShellTest, ShellOutput) {
-  vars::define_var("EXPORTED", 8, "from make", vars::origin_command_line, false, nullptr, nullptr);
-  set("hidden", "not exported");
   struct Case {
     const char* text;
     const char* want;
@@ -54,7 +52,6 @@ TEST_F(FuncShellTest, ShellOutput) {
       {"[$(shell exit 3)]", "[]"},
       {"[$(shell printf x; exit 3)]", "[x]"},
       {"[$(shell )]", "[]"},
-      {"$(shell echo \"$$EXPORTED\" \"$${hidden-unset}\")", "from make unset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -68,12 +65,15 @@ TEST_F(FuncShellTest, ShellThatCannotRunGivesNothing) {
   EXPECT_EQ("not a result", streams.err());
 }
 
-TEST_F(FuncShellTest, ShellInsideAnExportedVariable) {
-  // Building the environment expands NESTED, whose own command must not try
-  // to build the environment again.
-  vars::var_record* nested = set("NESTED", "$(shell echo inner)");
-  nested->export_setting = vars::export_yes;
-  EXPECT_EQ("inner", expand("$(shell echo $$NESTED)"));
+TEST_F(FuncShellTest, CommandGetsTheProgramsOwnEnvironment) {
+  // Exported variables are for recipes: the command sees the process
+  // environment as it is, and nothing exported is expanded for it.
+  test_support::set_env("QOR_SHELL_TEST_OWN", "from the process");
+  vars::define_var("FROM_LINE", 9, "from make", vars::origin_command_line, false, nullptr, nullptr);
+  set("EXPANDED", "$(error EXPANDED was expanded)")->export_setting = vars::export_yes;
+  EXPECT_EQ("[from the process] [] []",
+            expand("$(shell echo \"[$$QOR_SHELL_TEST_OWN]\" \"[$$FROM_LINE]\" \"[$$EXPANDED]\")"));
+  test_support::set_env("QOR_SHELL_TEST_OWN", nullptr);
 }
 
 TEST_F(FuncShellTest, ShellForAssignmentsKeepsAllButOneNewline) {
