@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 # On Windows the import library (lib/libqormake.dll.a) goes along: extension
 # DLLs link against it to reach the interface in qormake.exe.
 install(TARGETS qormake RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/doc/qormake.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QORMAKE_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # bash-completion loads completions/NAME when NAME is first completed.
 install(FILES ${PROJECT_SOURCE_DIR}/completion/qormake.bash
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
@@ -17,6 +17,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qormake
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(CPACK_PACKAGE_NAME qormake)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Qor Make developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make utility for POSIX systems and the Windows console")
 set(CPACK_PACKAGE_DESCRIPTION

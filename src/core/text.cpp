@@ -70,6 +70,16 @@ const char* next_word(const char** cursor, size_t* length) {
   return start;
 }
 
+const char* last_word(const char* text, size_t length, size_t* word_length) {
+  const char* end = text + length;
+  while (end > text && is_blank(end[-1])) --end;
+  if (end == text) return nullptr;
+  const char* start = end - 1;
+  while (start > text && !is_blank(start[-1])) --start;
+  *word_length = static_cast<size_t>(end - start);
+  return start;
+}
+
 const char* find_char_before(const char* start, int c, const char* end) {
   if (start >= end) return nullptr;
   return static_cast<const char*>(std::memchr(start, c, static_cast<size_t>(end - start)));

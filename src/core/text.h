@@ -16,6 +16,9 @@ const char* word_end(const char* text);
 // Skips spaces and tabs at *cursor; null at the end of the text, else the word's
 // start, with *cursor moved past the word and *length set to its length.
 const char* next_word(const char** cursor, size_t* length);
+// The last word of the `length` bytes at `text`, found from the end: null when
+// they hold only spaces and tabs, else its start with *word_length set.
+const char* last_word(const char* text, size_t length, size_t* word_length);
 // Past the $ reference starting at `p` (a '$'): $(...) or ${...} up to its
 // matching closer, counting only the opener's own kind of bracket, else the
 // $ and one character; null when the text ends inside the reference.

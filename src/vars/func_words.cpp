@@ -99,15 +99,11 @@ char* func_firstword(char* output, char** args, const char*) {
 }
 
 char* func_lastword(char* output, char** args, const char*) {
-  const char* cursor = args[0];
-  const char* last = nullptr;
-  size_t last_length = 0;
+  // From the end: lists such as MAKEFILE_LIST grow long, and their last word
+  // is asked for again and again.
   size_t length;
-  while (const char* word = core::next_word(&cursor, &length)) {
-    last = word;
-    last_length = length;
-  }
-  return last ? buffer_append(output, last, last_length) : output;
+  const char* word = core::last_word(args[0], std::strlen(args[0]), &length);
+  return word ? buffer_append(output, word, length) : output;
 }
 
 char* func_sort(char* output, char** args, const char*) {

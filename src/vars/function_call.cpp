@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "core/char_class.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/expand_frame.h"
+#include "vars/variables.h"
 
 namespace vars {
 
@@ -58,6 +60,28 @@ unsigned split_args(const char* base, size_t start, size_t close, char open, cha
   return count;
 }
 
+// The value of the simple variable that the argument [start, end) names as a
+// whole, as in $(lastword $(MAKEFILE_LIST)): exactly what expanding the
+// argument gives, without copying a list that may be long and asked for
+// again and again.  Null for anything else (more text, a computed name, a
+// substitution reference, a recursive, target-appended or undefined
+// variable), which is expanded as usual.
+char* whole_simple_reference(const char* start, const char* end) {
+  size_t length = static_cast<size_t>(end - start);
+  if (length < 4 || start[0] != '$') return nullptr;
+  char closer = start[1] == '(' ? ')' : start[1] == '{' ? '}' : '\0';
+  if (closer == '\0' || end[-1] != closer) return nullptr;
+  const char* name = start + 2;
+  size_t name_length = length - 3;
+  for (size_t i = 0; i < name_length; ++i) {
+    char c = name[i];
+    if (c == '$' || c == ':' || c == closer || core::is_space(c)) return nullptr;
+  }
+  var_record* var = lookup_var(name, name_length);
+  if (!var || var->recursive || var->append) return nullptr;
+  return var->value;
+}
+
 }  // namespace
 
 bool handle_function_call(char** output, const char** scan) {
@@ -99,11 +123,17 @@ bool handle_function_call(char** output, const char** scan) {
   unsigned count = split_args(base, start, close, open, closer, entry->max_args, spans);
   char** args = static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
   char* raw = nullptr;
+  // Only the last argument may be borrowed: nothing is expanded after it, so
+  // no eval can replace the variable's value while the body reads it.
+  char* borrowed = nullptr;
   if (entry->expand_args) {
     for (unsigned i = 0; i < count; ++i) {
       // Expanding an argument may pin the scanned text: re-read its start.
       const char* text = frame ? frame->text : base;
-      args[i] = expand_range(text + spans[i].start, text + spans[i].end);
+      if (i + 1 == count && entry->reads_last_arg_in_place) {
+        borrowed = whole_simple_reference(text + spans[i].start, text + spans[i].end);
+      }
+      args[i] = borrowed ? borrowed : expand_range(text + spans[i].start, text + spans[i].end);
     }
   } else {
     // One copy of the whole argument text, cut in place.
@@ -120,7 +150,9 @@ bool handle_function_call(char** output, const char** scan) {
   if (raw) {
     std::free(raw);
   } else {
-    for (unsigned i = 0; i < count; ++i) std::free(args[i]);
+    for (unsigned i = 0; i < count; ++i) {
+      if (args[i] != borrowed) std::free(args[i]);
+    }
   }
   std::free(args);
   std::free(spans);

@@ -44,6 +44,13 @@ constexpr function_entry builtin(const char* name, uint8_t min_args, uint8_t max
   return entry;
 }
 
+// `entry` marked as reading its last argument in place: the word pickers,
+// which are often given one long list variable.
+constexpr function_entry reading_in_place(function_entry entry) {
+  entry.reads_last_arg_in_place = true;
+  return entry;
+}
+
 // In the order they are entered; max_args 0 means no limit.
 constexpr function_entry builtin_functions[] = {
     builtin("abspath", 0, 1, expanded, func_abspath),
@@ -57,19 +64,19 @@ constexpr function_entry builtin_functions[] = {
     builtin("filter", 2, 2, expanded, func_filter),
     builtin("filter-out", 2, 2, expanded, func_filter),
     builtin("findstring", 2, 2, expanded, func_findstring),
-    builtin("firstword", 0, 1, expanded, func_firstword),
+    reading_in_place(builtin("firstword", 0, 1, expanded, func_firstword)),
     builtin("flavor", 0, 1, expanded, func_flavor),
     builtin("join", 2, 2, expanded, func_join),
-    builtin("lastword", 0, 1, expanded, func_lastword),
+    reading_in_place(builtin("lastword", 0, 1, expanded, func_lastword)),
     builtin("patsubst", 3, 3, expanded, func_patsubst),
     builtin("realpath", 0, 1, expanded, func_realpath),
     builtin("shell", 0, 1, expanded, func_shell),
     builtin("sort", 0, 1, expanded, func_sort),
     builtin("strip", 0, 1, expanded, func_strip),
     builtin("wildcard", 0, 1, expanded, func_wildcard),
-    builtin("word", 2, 2, expanded, func_word),
-    builtin("wordlist", 3, 3, expanded, func_wordlist),
-    builtin("words", 0, 1, expanded, func_words),
+    reading_in_place(builtin("word", 2, 2, expanded, func_word)),
+    reading_in_place(builtin("wordlist", 3, 3, expanded, func_wordlist)),
+    reading_in_place(builtin("words", 0, 1, expanded, func_words)),
     builtin("origin", 0, 1, expanded, func_origin),
     builtin("foreach", 3, 3, unexpanded, func_foreach),
     builtin("call", 1, 0, expanded, func_call),

@@ -31,6 +31,9 @@ struct function_entry {
   uint8_t max_args = 0;  // 0: no limit; argument max_args takes the rest, commas included
   bool expand_args : 1 = true;
   bool owned_result : 1 = false;  // a loaded function
+  // The body only reads its arguments, and its last one may be a variable's
+  // own value rather than a copy (see handle_function_call).
+  bool reads_last_arg_in_place : 1 = false;
 };
 
 // The flags value of define_function that keeps arguments unexpanded.

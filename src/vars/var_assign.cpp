@@ -31,6 +31,16 @@ var_record* append_base(const char* name, size_t length, bool target_scope) {
   return target_scope ? lookup_var_in_set(name, length, current_scope->set) : lookup_var(name, length);
 }
 
+// Whether `old`, the variable a += extends, is the record define_var would
+// replace, so that its value may simply grow: it lies in the set the
+// assignment goes to (not in an outer scope), and it is not SHELL, whose
+// assignments are checked first.
+bool grows_in_place(var_record* old, const char* name, size_t length, bool target_scope) {
+  if (length == 5 && std::memcmp(name, "SHELL", 5) == 0) return false;
+  var_set* set = target_scope ? current_scope->set : &global_set;
+  return lookup_var_in_set(name, length, set) == old;
+}
+
 // A makefile or command-line SHELL is first located (along PATH for a bare
 // name); a value that names no shell leaves the SHELL in force unchanged.
 // Null when the assignment is to go ahead as an ordinary one.
@@ -71,17 +81,24 @@ var_record* assign_var(const run::source_loc* loc, const char* name, const char*
       var_record* old = append_base(name, length, target_scope);
       if (target_scope) append = !old || old->append;
       if (!old) break;
-      if (old->recursive) {
-        owned = join_values(old->value, value);
-      } else {
+      char* expanded = nullptr;
+      const char* addition = value;
+      if (!old->recursive) {
         // The expansion may redefine or remove the variable (through eval), so
         // it is looked up again before its value is read.
-        char* expanded = expand_alloc(value, nullptr);
+        addition = expanded = expand_alloc(value, nullptr);
         old = append_base(name, length, target_scope);
-        owned = old ? join_values(old->value, expanded) : core::strdup_or_die(expanded);
-        std::free(expanded);
         recursive = false;
       }
+      if (old && grows_in_place(old, name, length, target_scope)) {
+        var_record* var = extend_var(old, addition, origin, recursive, loc);
+        std::free(expanded);
+        var->append = append;
+        if (var->has_side_effect) apply_recipe_prefix(var);
+        return var;
+      }
+      owned = old ? join_values(old->value, addition) : core::strdup_or_die(addition);
+      std::free(expanded);
       text = owned;
       break;
     }

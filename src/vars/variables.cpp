@@ -8,6 +8,7 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "platform/heap_block.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "vars/expand.h"
@@ -111,6 +112,25 @@ bool is_env_name(const char* name, size_t length) {
   return true;
 }
 
+namespace {
+
+// Whether an assignment of (effective) `origin` may change `var`.
+bool may_replace(var_record* var, var_origin origin) {
+  // Environment variables are imported before -e is decoded, so the stored
+  // origin is brought up to date here, where it is compared.
+  var->origin = effective_origin(var->origin);
+  return origin >= var->origin;
+}
+
+// What an assignment records besides the value.
+void take_assignment(var_record* var, var_origin origin, bool recursive, const run::source_loc* loc) {
+  var->defined_at = location_of(loc);
+  var->origin = origin;
+  var->recursive = recursive;
+}
+
+}  // namespace
+
 var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
                        bool recursive, var_set* set, const run::source_loc* loc) {
   if (!set) set = &global_set;
@@ -119,17 +139,12 @@ var_record* define_var(const char* name, size_t length, const char* value, var_o
   void** slot = core::ht_probe(&set->table, &key);
   if (!core::ht_slot_empty(slot)) {
     var_record* var = static_cast<var_record*>(*slot);
-    // Environment variables are imported before -e is decoded, so the stored
-    // origin is brought up to date here, where it is compared.
-    var->origin = effective_origin(var->origin);
-    if (origin < var->origin) return var;
+    if (!may_replace(var, origin)) return var;
     char* copy = core::strdup_or_die(value);
     pin_scanned_texts();
     std::free(var->value);
     var->value = copy;
-    var->defined_at = location_of(loc);
-    var->origin = origin;
-    var->recursive = recursive;
+    take_assignment(var, origin, recursive, loc);
     return var;
   }
   var_record* var = new (core::alloc_or_die(sizeof(var_record))) var_record{};
@@ -141,6 +156,26 @@ var_record* define_var(const char* name, size_t length, const char* value, var_o
   var->env_name_ok = is_env_name(name, length);
   var->origin = origin;
   core::ht_put_at(&set->table, var, slot);
+  return var;
+}
+
+var_record* extend_var(var_record* var, const char* text, var_origin origin, bool recursive,
+                       const run::source_loc* loc) {
+  origin = effective_origin(origin);
+  if (!may_replace(var, origin)) return var;
+  // A list built by += in a loop (or MAKEFILE_LIST, one name per makefile)
+  // would otherwise be copied whole on every append.  The block grows by half
+  // again when full, so the copies add up to a few times the final length.
+  size_t old_length = std::strlen(var->value);
+  size_t text_length = std::strlen(text);
+  size_t needed = old_length + text_length + 2;
+  pin_scanned_texts();
+  if (platform::heap_block_size(var->value) < needed) {
+    var->value = static_cast<char*>(core::realloc_or_die(var->value, needed + needed / 2));
+  }
+  var->value[old_length] = ' ';
+  std::memcpy(var->value + old_length + 1, text, text_length + 1);
+  take_assignment(var, origin, recursive, loc);
   return var;
 }
 

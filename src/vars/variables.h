@@ -127,6 +127,11 @@ bool is_env_name(const char* name, size_t length);
 // or the stronger one already there, unchanged.
 var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
                        bool recursive, var_set* set, const run::source_loc* loc);
+// define_var of `var`'s own name in its own set with the value "OLD TEXT",
+// made by growing the value in place: `var` back, changed or (a stronger
+// origin holding it) unchanged.
+var_record* extend_var(var_record* var, const char* text, var_origin origin, bool recursive,
+                       const run::source_loc* loc);
 // Removes the name from `set` (null: global_set) when `origin` is at least the stored one.
 void undefine_var(const char* name, size_t length, var_origin origin, var_set* set);
 // The record of the name in `set` only, or null.

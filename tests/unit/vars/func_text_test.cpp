@@ -141,6 +141,48 @@ TEST_F(FuncTextTest, WordsAndFriends) {
   check(cases, std::size(cases));
 }
 
+TEST_F(FuncTextTest, LastwordAndWordSplitAtSpacesAndTabsOnly) {
+  // Blanks at both ends, tabs between, and newlines, which belong to words;
+  // each list given as text and as a simple variable (read in place) alike.
+  struct ListCase {
+    const char* list;
+    const char* last;
+    const char* first;
+    const char* second;
+  };
+  const ListCase lists[] = {
+      {"  a b", "b", "a", "b"},
+      {"a b \t ", "b", "a", "b"},
+      {"\t a\tb\t", "b", "a", "b"},
+      {"a\nb c\n", "c\n", "a\nb", "c\n"},
+      {"\na \n", "\n", "\na", "\n"},
+      {"one", "one", "one", ""},
+      {" \t ", "", "", ""},
+  };
+  for (const ListCase& c : lists) {
+    SCOPED_TRACE(c.list);
+    set("L", c.list, true);
+    set("R", "$(L)");
+    for (const char* ref : {"$(L)", "${L}", "$(R)", " $(L)"}) {
+      SCOPED_TRACE(ref);
+      EXPECT_EQ(c.last, expand(("$(lastword " + std::string(ref) + ")").c_str()));
+      EXPECT_EQ(c.first, expand(("$(word 1," + std::string(ref) + ")").c_str()));
+      EXPECT_EQ(c.second, expand(("$(word 2," + std::string(ref) + ")").c_str()));
+      EXPECT_EQ(c.first, expand(("$(firstword " + std::string(ref) + ")").c_str()));
+    }
+  }
+  // A reference that is not the whole argument, or names no simple variable.
+  set("L", "a b", true);
+  const Case cases[] = {
+      {"$(lastword $(L) c)", "c"},
+      {"$(lastword $(L:b=d))", "d"},
+      {"$(lastword $(undefined))", ""},
+      {"$(wordlist 2,3,$(L))", "b"},
+      {"$(words $(L))", "2"},
+  };
+  check(cases, std::size(cases));
+}
+
 TEST_F(FuncTextTest, BadWordIndexesAreFatal) {
   static const run::source_loc line{"Makefile", 3};
   vars::reading_location = &line;

@@ -98,6 +98,31 @@ TEST_F(AssignTest, AppendFollowsTheOldFlavor) {
   EXPECT_STREQ(" b", assign("E", "b", flavor_append)->value);
 }
 
+TEST_F(AssignTest, RepeatedAppendsBuildTheListAndKeepPrecedence) {
+  // The value grows in place: every word must survive the block's growth.
+  assign("L", "", flavor_simple);
+  std::string want;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word = "w" + std::to_string(i);
+    assign("L", word.c_str(), flavor_append);
+    want += " " + word;
+  }
+  EXPECT_EQ(want, value_of("L"));
+  // A command-line value is not extended from a makefile, only by override.
+  assign("CL", "x", flavor_simple, false, origin_command_line);
+  assign("CL", "y", flavor_append);
+  EXPECT_EQ("x", value_of("CL"));
+  var_record* cl = assign("CL", "z", flavor_append, false, origin_override);
+  EXPECT_EQ("x z", value_of("CL"));
+  EXPECT_EQ(origin_override, cl->origin);
+  // A global variable extended while a scope is pushed stays global.
+  assign("G", "a", flavor_recursive);
+  push_scope();
+  assign("G", "b", flavor_append);
+  pop_scope();
+  EXPECT_EQ("a b", value_of("G"));
+}
+
 TEST_F(AssignTest, ConditionalAssignsOnlyWhenUndefined) {
   define("FOO", "env", origin_environment);
   var_record* env = find("FOO");
