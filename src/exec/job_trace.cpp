@@ -162,10 +162,12 @@ void setup_job_trace() {
               start_afresh ? "[\n" : ",\n");
 }
 
-void trace_job_start(const job_child* job) {
+long long trace_clock() { return platform::monotonic_microseconds(); }
+
+void trace_job_start(const job_child* job, long long start) {
   name_process();
   open_job record;
-  record.start = platform::monotonic_microseconds();
+  record.start = start;
   record.child = job_pid(job);
   record.slot = take_slot(job);
   record.before = longest_before(job->target_file);

@@ -14,8 +14,13 @@ extern bool job_trace_active;
 // is made absolute, in the variable too, so that sub-makes started elsewhere
 // add to the same file) and opens it: the top-level run starts it afresh.
 void setup_job_trace();
-// Notes that `job` started its first command: its start time and job slot.
-void trace_job_start(const job_child* job);
+// The clock reading a job's start is measured from, taken before its first
+// command is prepared: a loaded machine may resume this process long after
+// the child began, and a later reading would show the job shorter than it ran.
+long long trace_clock();
+// Notes that `job` started its first command at `start` (from trace_clock)
+// and takes its job slot.
+void trace_job_start(const job_child* job, long long start);
 // Writes the event of `job`, whose last command ended with `exit_code` (or
 // was killed by `signal_number`).
 void trace_job_end(const job_child* job, int exit_code, int signal_number);

@@ -135,13 +135,14 @@ int try_start_job(job_child* job) {
     deferred_jobs = job;
     return 0;
   }
+  long long started = job_trace_active ? trace_clock() : 0;
   run_next_command(job);
   switch (file->command_state) {
     case graph::state_running:
       job->next = running_jobs;
       running_jobs = job;
       ++busy_slots;
-      if (job_trace_active) trace_job_start(job);
+      if (job_trace_active) trace_job_start(job, started);
       if ((run::debug_mask & run::debug_jobs) != 0) {
         std::printf("Putting child %p (%s) PID %ld%s on the chain.\n", static_cast<void*>(job), file->name,
                     job_pid(job), "");
