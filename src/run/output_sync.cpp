@@ -33,10 +33,10 @@ void report_like_perror(const char* what) {
 
 bool has_content(int fd) { return fd != -1 && platform::seek_to_end(fd) > 0; }
 
-// No temporary file for a sink (too many open files, a full or missing
-// temporary directory): output synchronisation is a convenience, not a
-// reason to stop the build, so it is off from here on and this sink writes
-// straight to the real streams.
+// No lock (reported already) or no temporary file for a sink (too many open
+// files, a full or missing temporary directory): output synchronisation is a
+// convenience, not a reason to stop the build, so it is off from here on and
+// this sink writes straight to the real streams.
 void give_up_collecting(output_sink* sink) {
   int error = errno;
   if (sink->out_fd >= 0) platform::close_fd(sink->out_fd);

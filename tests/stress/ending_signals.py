@@ -138,8 +138,8 @@ def main():
     parser.add_argument("--way", action="append", choices=sorted(WAYS), help="only these ways")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
-    if shutil.which("timeout") is None:
-        print("timeout(1) not found")
+    if shutil.which("timeout") is None or not os.path.isdir("/proc"):
+        print("needs timeout(1) and /proc to find the run's processes")
         return 77
     failures = 0
     base = tempfile.mkdtemp(prefix="qormake-stress-")
