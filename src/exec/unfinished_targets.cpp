@@ -1,8 +1,8 @@
 // The record of running jobs' targets.  A signal handler may read it at any
 // point of the main path (on Windows, from the console's thread while the
-// main thread goes on), so an entry is filled before it is marked live, and
-// nothing the handler may be reading is ever freed: entries are reused for
-// later jobs, and the message space is replaced, not reallocated.
+// main thread goes on), so an entry is filled before it is marked live and
+// changed only while it is not; entries are never freed, only reused for
+// later jobs, and the message space is replaced, never freed.
 #include "exec/unfinished_targets.h"
 
 #include <csignal>
