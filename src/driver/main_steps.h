@@ -73,6 +73,8 @@ void redecode_after_reading();
 void join_parent_jobserver();
 // Becomes a jobserver when -j asks for more than one slot.
 void become_jobserver();
+// Under -O, reduces a -j that the descriptor limit cannot hold, with a warning.
+void fit_jobs_to_descriptors();
 // Sets up and publishes the output lock once -O is in force.
 void start_output_sync();
 // -L without symbolic links on this system: reports and turns it off.

@@ -11,7 +11,10 @@
 #include "driver/options.h"
 #include "exec/jobserver.h"
 #include "graph/file_table.h"
+#include "platform/child_process.h"
+#include "platform/descriptor.h"
 #include "platform/file_time.h"
+#include "platform/jobserver_semaphore.h"
 #include "platform/paths.h"
 #include "platform/working_dir.h"
 #include "read/builtins.h"
@@ -130,8 +133,34 @@ void join_parent_jobserver() {
 }
 
 void become_jobserver() {
+  fit_jobs_to_descriptors();
   exec::create_jobserver();
   start_output_sync();
+}
+
+// Under output synchronisation each running job holds one or two temporary
+// files; a -j that the descriptor limit cannot hold would fail part-way
+// through the build, so it is reduced to what fits, with one warning.
+void fit_jobs_to_descriptors() {
+  // Besides the jobs' files: the jobserver FIFO, the output lock, a
+  // directory or makefile being read, a $(shell) pipe and a child's start.
+  constexpr unsigned reserve = 8;
+  if (run::sync_mode == run::sync_none) return;
+  bool unlimited = run::job_slot_limit == 0;
+  if (unlimited && platform::sem_active()) return;  // the parent's pool decides
+  unsigned asked = unlimited ? platform::process_table_limit : run::job_slot_limit;
+  if (asked <= 1) return;
+  unsigned per_job = run::same_stream_output == 1 ? 1 : 2;
+  unsigned room = platform::descriptor_room(asked * per_job + reserve);
+  if (room >= asked * per_job + reserve) return;
+  unsigned fits = room > reserve + per_job ? (room - reserve) / per_job : 1;
+  if (unlimited) {
+    run::msg_error(nullptr, 20, "warning: -j needs more file descriptors than the limit allows: using -j%u.", fits);
+  } else {
+    run::msg_error(nullptr, 40, "warning: -j%u needs more file descriptors than the limit allows: using -j%u.",
+                   asked, fits);
+  }
+  run::job_slot_limit = fits;
 }
 
 // The lock is made and published before any child starts: a parent that has

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "exec/jobs.h"
+#include "exec/unfinished_targets.h"
 #include "graph/archive.h"
 #include "graph/file_table.h"
 #include "graph/timestamp.h"
@@ -54,6 +55,8 @@ void delete_job_targets(job_child* job) {
   for (graph::prereq* also = file->also_makes; also != nullptr; also = also->next) {
     delete_target_file(also->file, file->name);
   }
+  // Only now: a last resort that breaks in above must still find them.
+  unwatch_job_targets(job);
   job->targets_deleted = true;
 }
 

@@ -12,8 +12,10 @@
 #include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
+#include "exec/unfinished_targets.h"
 #include "graph/intermediate_files.h"
 #include "platform/child_process.h"
+#include "platform/jobserver_semaphore.h"
 #include "platform/process.h"
 #include "run/run_state.h"
 
@@ -42,6 +44,10 @@ void fatal_signal_handler(int signal_number) {
 }
 
 void last_resort_cleanup() {
+  // Stopped first, so that no job writes a target after it was deleted.
+  platform::end_children_at_once(platform::termination_signal());
+  delete_unfinished_targets();
+  platform::sem_give_back_at_once();
   const char* copy = run::stdin_makefile_copy;
   if (copy != nullptr) platform::remove_file(copy);
   delete_live_batch_files();

@@ -8,8 +8,11 @@ namespace exec {
 // files and the standard-input copy removed, then exit 130.  Runs at a safe point on the
 // main path, never inside the signal handler.
 [[noreturn]] void fatal_signal_handler(int signal_number);
-// What a second interrupt still does before the process ends at once:
-// removes the standard-input copy and the batch files (async-signal-safe).
+// What a run that ends at once (a second interrupt, a hang-up, a closed
+// output pipe) still does, async-signal-safe and without waiting: sends
+// SIGTERM to the running children, deletes the targets they changed, gives
+// the jobserver tokens back (the creator removes its semaphore), removes the
+// standard-input copy and the batch files.
 void last_resort_cleanup();
 
 }  // namespace exec

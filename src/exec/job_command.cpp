@@ -10,6 +10,7 @@
 #include "exec/jobs.h"
 #include "exec/program_name.h"
 #include "exec/recipe.h"
+#include "exec/unfinished_targets.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"
 #include "run/messages.h"
@@ -117,6 +118,7 @@ step run_pending_command(job_child* job) {
     out_fd = job->out_record.out_fd;
     err_fd = job->out_record.err_fd;
   }
+  watch_job_targets(job);
   platform::process_record* process = platform::start_process(argv, job->env_block, out_fd, err_fd);
   if (process == nullptr) {
     report_refused_start(argv);

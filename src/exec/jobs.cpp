@@ -11,6 +11,7 @@
 #include "exec/job_trace.h"
 #include "exec/jobserver.h"
 #include "exec/recipe.h"
+#include "exec/unfinished_targets.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
 #include "platform/jobserver_semaphore.h"
@@ -186,6 +187,7 @@ int advance_to_next_command(job_child* job) {
 }
 
 void free_job(job_child* job) {
+  unwatch_job_targets(job);
   run::close_output(&job->out_record);
   if (tokens_held == 0) {
     run::msg_fatal(nullptr, 0, "INTERNAL: Freeing child %p (%s) but no tokens left!\n", static_cast<void*>(job),

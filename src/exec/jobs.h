@@ -12,6 +12,8 @@ namespace graph { struct file_node; }
 
 namespace exec {
 
+struct target_watch;
+
 struct job_child {
   job_child* next = nullptr;
   graph::file_node* target_file = nullptr;
@@ -22,6 +24,7 @@ struct job_child {
   uint32_t next_line = 0;
   run::output_sink out_record;
   platform::process_record* process = nullptr;
+  target_watch* watch = nullptr;    // its targets as the last resort sees them, or null
   bool ignore_failure = false;
   bool targets_deleted = false;
   bool quiet_failure = false;

@@ -39,6 +39,10 @@ process_record* wait_any_process(bool block, bool stop_on_interrupt);
 void release_process(process_record* record);
 // Sends `signal_number` to the child; 0 on success, else -1.
 int kill_process(process_record* record, int signal_number);
+// Sends `signal_number` to every started child not yet collected, for the
+// last-resort clean-up that ends the process without waiting (async-signal-
+// safe; nothing on a system whose children get the same console events).
+void end_children_at_once(int signal_number);
 // How many records are registered.
 unsigned registered_process_count();
 // The number of SIGTERM on this system (the signal that asks a child to end).

@@ -36,8 +36,10 @@ struct sem_error {
   std::string text;
 };
 sem_error sem_last_error();
-// Async-signal-safe: removes a semaphore this process created, for the
-// crash path that cannot run the orderly clean-up.
-void sem_remove_on_crash();
+// Async-signal-safe, for the ways out that cannot run the orderly clean-up
+// (a crash, a second interrupt, a hang-up): gives back every token this
+// process took and has not given back, then lets go of the semaphore; the
+// creator also removes it.
+void sem_give_back_at_once();
 
 }  // namespace platform

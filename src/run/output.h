@@ -40,11 +40,13 @@ void copy_collected(int fd, FILE* stream);
 // With a sink: flushes, closes and resets it.  With null: prints the owed
 // Leaving line.
 void close_output(output_sink* sink);
-// Gives a collecting sink its temporary files; turns synchronisation off
-// when none can be had.
+// Gives a collecting sink its temporary files.  When the lock or a file
+// cannot be had, synchronisation is off for the rest of the run (with one
+// warning) and the sink writes straight to the real streams.
 void attach_collect_files(output_sink* sink);
 // A private descriptor (not inherited by children) of a new anonymous
-// temporary file, already removed from its directory; fatal on failure.
+// temporary file, already removed from its directory; -1 with errno set
+// when none can be made.
 int make_temp_fd();
 // Sets up the output lock shared with sub-makes; returns whether standard
 // output and standard error are one file.  Without a lock sync_mode becomes

@@ -33,6 +33,22 @@ void report_like_perror(const char* what) {
 
 bool has_content(int fd) { return fd != -1 && platform::seek_to_end(fd) > 0; }
 
+// No lock (reported already) or no temporary file for a sink (too many open
+// files, a full or missing temporary directory): output synchronisation is a
+// convenience, not a reason to stop the build, so it is off from here on and
+// this sink writes straight to the real streams.
+void give_up_collecting(output_sink* sink) {
+  int error = errno;
+  if (sink->out_fd >= 0) platform::close_fd(sink->out_fd);
+  if (sink->err_fd >= 0 && sink->err_fd != sink->out_fd) platform::close_fd(sink->err_fd);
+  bool was_on = sync_mode != sync_none;
+  sync_mode = sync_none;
+  init_output(sink);
+  if (!was_on) return;
+  errno = error;
+  msg_perror("output-sync suppressed: ", "tmpfile");
+}
+
 void empty_file(int fd) {
   if (fd < 0) return;
   platform::seek_to_start(fd);
@@ -135,9 +151,11 @@ void attach_collect_files(output_sink* sink) {
   if (attaching) return;
   attaching = true;
   if (same_stream_output == -1) same_stream_output = init_output_lock() ? 1 : 0;
-  // make_temp_fd ends the run when no file can be made, so both are valid.
-  sink->out_fd = make_temp_fd();
-  sink->err_fd = same_stream_output == 1 ? sink->out_fd : make_temp_fd();
+  if (sync_mode != sync_none) {
+    sink->out_fd = make_temp_fd();
+    sink->err_fd = same_stream_output == 1 || sink->out_fd < 0 ? sink->out_fd : make_temp_fd();
+  }
+  if (sink->out_fd < 0 || sink->err_fd < 0) give_up_collecting(sink);
   attaching = false;
 }
 

@@ -10,11 +10,7 @@
 
 namespace run {
 
-int make_temp_fd() {
-  int fd = platform::open_anonymous_temp();
-  if (fd < 0) msg_fatal_perror("tmpfile");
-  return fd;
-}
+int make_temp_fd() { return platform::open_anonymous_temp(); }
 
 FILE* create_temp_from_template(char** name_out, const char* template_text) {
   char* name = new_text_copy(template_text);

@@ -22,6 +22,29 @@ namespace platform {
 namespace {
 
 std::vector<process_record*> table;  // in start order
+// The process numbers of the children not yet collected, where a signal
+// handler can read them (the table may be moving under it).  A slot is
+// cleared right after its child is collected, before the number can be
+// given to another process.
+volatile pid_t live_pids[process_table_limit];
+
+void remember_live(pid_t pid) {
+  for (volatile pid_t& slot : live_pids) {
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+  }
+}
+
+void forget_live(pid_t pid) {
+  for (volatile pid_t& slot : live_pids) {
+    if (slot == pid) {
+      slot = 0;
+      return;
+    }
+  }
+}
 
 // Collects the record's child when it has ended; true when it has.
 bool try_collect(process_record* record) {
@@ -44,6 +67,7 @@ bool try_collect(process_record* record) {
     return false;  // stopped or continued: still ours to wait for
   }
   record->collected = true;
+  forget_live(static_cast<pid_t>(record->pid));
   return true;
 }
 
@@ -66,6 +90,7 @@ process_record* start_process(char* const* argv, char* const* envp, int out_fd, 
     record->exit_value = rc;
   } else {
     record->pid = static_cast<long>(pid);
+    remember_live(pid);
   }
   table.push_back(record);
   return record;
@@ -90,6 +115,13 @@ void release_process(process_record* record) { delete record; }
 int kill_process(process_record* record, int signal_number) {
   if (record->pid < 0 || record->collected) return -1;
   return kill(static_cast<pid_t>(record->pid), signal_number) == 0 ? 0 : -1;
+}
+
+void end_children_at_once(int signal_number) {
+  for (volatile pid_t& slot : live_pids) {
+    pid_t pid = slot;
+    if (pid > 0) kill(pid, signal_number);
+  }
 }
 
 unsigned registered_process_count() { return static_cast<unsigned>(table.size()); }

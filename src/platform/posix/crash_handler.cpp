@@ -29,7 +29,7 @@ void on_crash(int signal_number, siginfo_t* info, void*) {
                                     static_cast<unsigned long>(signal_number), address);
   ssize_t written = write(STDERR_FILENO, buffer, length);
   (void)written;
-  sem_remove_on_crash();  // the FIFO of a dead run would only litter the private directory
+  sem_give_back_at_once();  // the FIFO of a dead run would only litter the private directory
   _exit(255);
 }
 

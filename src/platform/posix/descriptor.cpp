@@ -3,7 +3,10 @@
 #include "platform/descriptor.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -17,6 +20,18 @@ bool same_file(int first_fd, int second_fd) {
 void make_not_inheritable(int fd) {
   int flags = fcntl(fd, F_GETFD);
   if (flags != -1) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+// Probes the descriptors one by one: the first ones are open, the rest of a
+// low limit mostly free, so the count stops soon after `enough`.
+unsigned descriptor_room(unsigned enough) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return enough;
+  unsigned room = 0;
+  for (rlim_t fd = 0; fd < limit.rlim_cur && room < enough; ++fd) {
+    if (fcntl(static_cast<int>(fd), F_GETFD) == -1 && errno == EBADF) ++room;
+  }
+  return room;
 }
 
 int set_binary_mode(FILE*) { return 0; }

@@ -6,12 +6,12 @@
 #include "platform/jobserver_semaphore.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +29,9 @@ std::string fifo_name;
 std::string fifo_path;
 // A copy of fifo_path for the crash path, which may not touch the heap.
 char crash_path[128];
+// Tokens read from the FIFO and not written back yet: what a process that
+// ends at once still owes the pool.
+volatile std::sig_atomic_t tokens_taken = 0;
 
 std::string private_directory() { return "/tmp/qormake-" + std::to_string(static_cast<unsigned long>(geteuid())); }
 
@@ -77,31 +80,14 @@ void remember(const std::string& name, const std::string& path) {
   if (path.size() < sizeof crash_path) std::memcpy(crash_path, path.c_str(), path.size() + 1);
 }
 
-// A signal that ends the process without the orderly clean-up (a closed
-// output pipe, a hang-up, a quit) must not leave the FIFO behind: remove it,
-// then end the way the signal would have.
-void end_by_signal(int signal_number) {
-  sem_remove_on_crash();
-  struct sigaction action{};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
-  raise(signal_number);
-}
-
-void remove_fifo_on_deadly_signals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal_number : {SIGPIPE, SIGHUP, SIGQUIT}) {
-    struct sigaction current{};
-    // An ignored signal (nohup) stays ignored.
-    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action{};
-    action.sa_handler = end_by_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
+// One token byte into the FIFO.
+bool put_token() {
+  char token = '+';
+  ssize_t count;
+  do {
+    count = write(fifo_fd, &token, 1);
+  } while (count < 0 && errno == EINTR);
+  return count == 1;
 }
 
 }  // namespace
@@ -129,9 +115,8 @@ bool sem_create(unsigned count) {
   }
   remember(name, path);
   created_here = true;
-  remove_fifo_on_deadly_signals();
   for (unsigned index = 0; index < count; ++index) {
-    if (!release_jobserver_semaphore()) {
+    if (!put_token()) {
       int saved = errno;
       sem_close();
       errno = saved;
@@ -161,6 +146,7 @@ void sem_close() {
   if (created_here) unlink(fifo_path.c_str());
   created_here = false;
   crash_path[0] = '\0';
+  tokens_taken = 0;
   fifo_name.clear();
   fifo_path.clear();
 }
@@ -176,7 +162,9 @@ bool sem_try_take() {
   do {
     count = read(fifo_fd, &token, 1);
   } while (count < 0 && errno == EINTR);
-  return count == 1;
+  if (count != 1) return false;
+  tokens_taken = tokens_taken + 1;
+  return true;
 }
 
 bool release_jobserver_semaphore() {
@@ -184,12 +172,9 @@ bool release_jobserver_semaphore() {
     errno = EBADF;
     return false;
   }
-  char token = '+';
-  ssize_t count;
-  do {
-    count = write(fifo_fd, &token, 1);
-  } while (count < 0 && errno == EINTR);
-  return count == 1;
+  if (!put_token()) return false;
+  if (tokens_taken > 0) tokens_taken = tokens_taken - 1;
+  return true;
 }
 
 int wait_token_or_child() {
@@ -212,8 +197,11 @@ sem_error sem_last_error() {
   return sem_error{error, std::strerror(error)};
 }
 
-void sem_remove_on_crash() {
+void sem_give_back_at_once() {
+  if (fifo_fd < 0) return;
+  while (tokens_taken > 0 && put_token()) tokens_taken = tokens_taken - 1;
   if (created_here && crash_path[0] != '\0') unlink(crash_path);
+  crash_path[0] = '\0';
 }
 
 }  // namespace platform

@@ -178,6 +178,11 @@ int kill_process(process_record* record, int signal_number) {
   return TerminateProcess(process->process_handle, static_cast<UINT>(signal_number)) ? 0 : -1;
 }
 
+// The console delivers its events to every process attached to it, our
+// children included, and TerminateProcess from the console thread could race
+// the main thread's own table.
+void end_children_at_once(int) {}
+
 unsigned registered_process_count() { return static_cast<unsigned>(table.size()); }
 
 unsigned running_process_handles(void** handles, unsigned capacity) {

@@ -41,6 +41,10 @@ void make_not_inheritable(int fd) {
   if (handle != INVALID_HANDLE_VALUE) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
 }
 
+// The C runtime's descriptor table holds thousands, far more than the files
+// of the 64 children a run can have at once.
+unsigned descriptor_room(unsigned enough) { return enough; }
+
 int set_binary_mode(FILE* stream) {
   std::fflush(stream);
   return _setmode(_fileno(stream), _O_BINARY);

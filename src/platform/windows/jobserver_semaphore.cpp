@@ -19,6 +19,10 @@ namespace {
 
 HANDLE semaphore = nullptr;
 std::string semaphore_name;
+// Tokens taken and not given back yet: what a process that ends at once
+// still owes the pool (the system keeps a semaphore's count when a holder
+// dies).
+volatile LONG tokens_taken = 0;
 // The system error code of the last failed call; errno gets a near value
 // for the callers that report through the C library's texts.
 DWORD last_error = 0;
@@ -64,6 +68,7 @@ bool sem_open_by_name(const char* name) {
 void sem_close() {
   if (semaphore != nullptr) CloseHandle(semaphore);
   semaphore = nullptr;
+  tokens_taken = 0;
   semaphore_name.clear();
 }
 
@@ -71,14 +76,20 @@ const char* sem_name() { return semaphore_name.c_str(); }
 
 bool sem_active() { return semaphore != nullptr; }
 
-bool sem_try_take() { return semaphore != nullptr && WaitForSingleObject(semaphore, 0) == WAIT_OBJECT_0; }
+bool sem_try_take() {
+  if (semaphore == nullptr || WaitForSingleObject(semaphore, 0) != WAIT_OBJECT_0) return false;
+  InterlockedIncrement(&tokens_taken);
+  return true;
+}
 
 bool release_jobserver_semaphore() {
   if (semaphore == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return fail();
   }
-  return ReleaseSemaphore(semaphore, 1, nullptr) != 0 || fail();
+  if (ReleaseSemaphore(semaphore, 1, nullptr) == 0) return fail();
+  if (tokens_taken > 0) InterlockedDecrement(&tokens_taken);
+  return true;
 }
 
 // One wait over the semaphore, the interrupt event and the running
@@ -97,7 +108,10 @@ int wait_token_or_child() {
   if (HANDLE interrupt = interrupt_wake_event()) handles[count++] = interrupt;
   count += running_process_handles(reinterpret_cast<void**>(handles + count), most_wait_handles - count);
   DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
-  if (result == WAIT_OBJECT_0) return 1;
+  if (result == WAIT_OBJECT_0) {
+    InterlockedIncrement(&tokens_taken);
+    return 1;
+  }
   if (result > WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count) return 0;
   if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count) return 0;
   fail();
@@ -108,7 +122,14 @@ sem_error sem_last_error() {
   return sem_error{static_cast<long>(last_error), system_message(last_error)};
 }
 
-// The system removes a named semaphore with its last handle.
-void sem_remove_on_crash() {}
+// The system removes a named semaphore with its last handle.  This may run
+// on the console's thread while the main thread goes on, hence the swaps.
+void sem_give_back_at_once() {
+  HANDLE held = static_cast<HANDLE>(InterlockedExchangePointer(&semaphore, nullptr));
+  if (held == nullptr) return;
+  LONG owed = InterlockedExchange(&tokens_taken, 0);
+  if (owed > 0) ReleaseSemaphore(held, owed, nullptr);
+  CloseHandle(held);
+}
 
 }  // namespace platform

@@ -22,13 +22,16 @@ volatile std::sig_atomic_t interrupt_signal = 0;
 namespace {
 
 void (*interrupt_last_resort)() = nullptr;
+volatile LONG last_resort_started = 0;
 HANDLE wake_event = nullptr;
 
 // Records the interrupt; a second one ends the process at once, from
-// whichever thread it arrives on.
+// whichever thread it arrives on, after the last-resort clean-up (once).
 void record_interrupt(int signal_number) {
   if (interrupt_signal != 0) {
-    if (interrupt_last_resort != nullptr) interrupt_last_resort();
+    if (InterlockedExchange(&last_resort_started, 1) == 0 && interrupt_last_resort != nullptr) {
+      interrupt_last_resort();
+    }
     TerminateProcess(GetCurrentProcess(), 130);
   }
   interrupt_signal = signal_number;
@@ -91,6 +94,16 @@ void sleep_milliseconds(unsigned milliseconds) { Sleep(milliseconds); }
 void exit_immediately(int status) { _exit(status); }
 
 int remove_file(const char* path) { return _unlink(path); }
+
+void write_error_text(const char* text, unsigned long length) {
+  while (length > 0) {
+    unsigned chunk = length > 65536 ? 65536u : static_cast<unsigned>(length);
+    int written = _write(2, text, chunk);
+    if (written <= 0) break;
+    text += written;
+    length -= static_cast<unsigned long>(written);
+  }
+}
 
 void install_interrupt_handlers(void (*last_resort)()) {
   interrupt_last_resort = last_resort;

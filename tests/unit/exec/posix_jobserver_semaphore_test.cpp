@@ -132,4 +132,22 @@ TEST_F(JobserverSemaphore, AnInterruptBeforeTheWaitEndsIt) {
   platform::default_signal_disposition(SIGTERM);
 }
 
+// A run that ends at once gives back exactly the tokens it still holds
+// (the ones given back already are not given twice) and, as the creator,
+// removes the FIFO.
+TEST_F(JobserverSemaphore, GivingBackAtOnceReturnsWhatIsHeldAndRemovesTheFifo) {
+  ASSERT_TRUE(platform::sem_create(3));
+  std::string path = private_dir() + "/" + platform::sem_name();
+  ASSERT_TRUE(platform::sem_try_take());
+  ASSERT_TRUE(platform::sem_try_take());
+  ASSERT_TRUE(platform::sem_try_take());
+  ASSERT_TRUE(platform::release_jobserver_semaphore());
+  platform::sem_give_back_at_once();
+  struct stat info;
+  EXPECT_NE(0, lstat(path.c_str(), &info));
+  unsigned available = 0;
+  while (platform::sem_try_take()) ++available;
+  EXPECT_EQ(3u, available);
+}
+
 }  // namespace
