@@ -28,6 +28,7 @@ struct dir_listing {
   int fs_kind = 0;                   // platform::fs_fat, fs_ntfs or fs_other
   core::hash_table listed_names;     // of listed_file; no slots: the directory failed to open
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
+  uint64_t checked_at = 0;           // run::fs_change_count when the directory was last looked at
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/expand_frame.h"
@@ -142,6 +143,7 @@ char* run_function(char* output, unsigned count, char** args, const function_ent
   if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);
 
   char* result = entry->handler.loaded(entry->name, count, args);
+  run::note_fs_change();  // foreign code may have made or removed files
   if (!result) return output;
   output = buffer_append(output, result, std::strlen(result));
   std::free(result);
