@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/char_class.h"
+#include "core/string_cache.h"
 #include "exec/automatic_vars.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
@@ -43,6 +44,13 @@ void parse_names(char* text, const char* prefix, bool* order_only, const char* r
   }
 }
 
+// True when the name-list parser would give `text` back unchanged as one
+// name: no blank, quoting, archive parentheses, wildcard, leading "~" or "./".
+bool is_plain_name(const std::string& text) {
+  if (text.empty() || text[0] == '~' || (text.size() > 2 && text[0] == '.' && text[1] == '/')) return false;
+  return text.find_first_of(" \t\n\r\v\f\\()?*[") == std::string::npos;
+}
+
 void plain_names(const search_subject& subject, const prereq* p, const rule_candidate& candidate,
                  const std::string& stem, std::vector<candidate_name>* names) {
   std::string text;
@@ -56,6 +64,16 @@ void plain_names(const search_subject& subject, const prereq* p, const rule_cand
     text += percent + 1;
   }
   bool order_only = p->order_only;
+  // Nearly every built-in rule gives one plain name: it is the text itself,
+  // with nothing for the name-list parser to split, strip or expand.
+  if (is_plain_name(text)) {
+    candidate_name entry;
+    entry.name = core::intern_string_len(text.data(), text.size());
+    entry.order_only = order_only;
+    entry.literal = text == p->name;
+    names->push_back(entry);
+    return;
+  }
   // A literal "|" in a rule's prerequisite pattern was already split off by
   // the reader, so the whole text belongs to one side.
   char* cursor = text.data();

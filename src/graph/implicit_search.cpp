@@ -63,6 +63,9 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   const size_t prefix = static_cast<size_t>(suffix - 1 - pattern);
   const size_t pattern_length = rule->pattern_lengths[index];
   if (pattern_length > subject.length) return false;
+  // Most patterns fail on their suffix: test it before anything else.
+  const size_t suffix_length = pattern_length - prefix - 1;
+  if (std::memcmp(suffix, subject.name + subject.length - suffix_length, suffix_length) != 0) return false;
   size_t start = prefix;
   size_t stem = subject.length - pattern_length + 1;
   const bool prefixed = subject.dir_length > 0 && !pattern_has_directory(pattern);
@@ -74,7 +77,6 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   } else if (std::strncmp(pattern, subject.name, prefix) != 0) {
     return false;
   }
-  if (std::strcmp(suffix, subject.name + start + stem) != 0) return false;
   out->rule = rule;
   out->target_index = index;
   out->stem_start = start;
