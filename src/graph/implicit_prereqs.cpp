@@ -3,10 +3,10 @@
 // text awaiting second expansion, expanded with the file's variables and $*.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/char_class.h"
-#include "core/string_cache.h"
 #include "exec/automatic_vars.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
@@ -52,7 +52,7 @@ bool is_plain_name(const std::string& text) {
 }
 
 void plain_names(const search_subject& subject, const prereq* p, const rule_candidate& candidate,
-                 const std::string& stem, std::vector<candidate_name>* names) {
+                 const std::string& stem, name_store* store, std::vector<candidate_name>* names) {
   std::string text;
   const char* percent = std::strchr(p->name, '%');
   if (percent == nullptr) {
@@ -68,9 +68,10 @@ void plain_names(const search_subject& subject, const prereq* p, const rule_cand
   // with nothing for the name-list parser to split, strip or expand.
   if (is_plain_name(text)) {
     candidate_name entry;
-    entry.name = core::intern_string_len(text.data(), text.size());
     entry.order_only = order_only;
     entry.literal = text == p->name;
+    store->push_back(std::move(text));
+    entry.name = store->back().c_str();
     names->push_back(entry);
     return;
   }
@@ -129,12 +130,13 @@ void expanded_names(const search_subject& subject, const prereq* p, const std::s
 }  // namespace
 
 void rule_prereq_names(const search_subject& subject, const pattern_rule* rule, const rule_candidate& candidate,
-                       const std::string& stem, bool* scope_ready, std::vector<candidate_name>* names) {
+                       const std::string& stem, bool* scope_ready, name_store* store,
+                       std::vector<candidate_name>* names) {
   for (const prereq* p = rule->prereqs; p != nullptr; p = p->next) {
     if (p->needs_second_expansion)
       expanded_names(subject, p, stem, scope_ready, candidate.dir_prefixed, names);
     else
-      plain_names(subject, p, candidate, stem, names);
+      plain_names(subject, p, candidate, stem, store, names);
   }
   if (names->size() > most_rule_prereqs) most_rule_prereqs = static_cast<unsigned>(names->size());
 }
