@@ -282,4 +282,26 @@ bool is_impossible(const char* path) {
   return found != nullptr && found->impossible;
 }
 
+known_presence presence_known(const char* path) {
+  split_path parts(path);
+  dir_record key;
+  key.name = parts.dir();
+  const dir_record* record = static_cast<const dir_record*>(core::ht_lookup(&dir_table, &key));
+  if (record == nullptr) return known_presence::unknown;
+  const dir_listing* listing = record->contents;
+  if (listing == nullptr || listing->listed_names.slots == nullptr) {
+    // No listing: nothing is there, unless the name is really a member.
+    return is_member_name(path) ? known_presence::unknown : known_presence::absent;
+  }
+  if (const listed_file* found = lookup_name(const_cast<dir_listing*>(listing), parts.file)) {
+    if (found->impossible) return known_presence::impossible;
+    return is_member_name(path) ? known_presence::unknown : known_presence::present;
+  }
+  if (*parts.file == '\0' || is_member_name(path)) return known_presence::unknown;
+  // A complete listing, looked at since the last change: a miss is a miss.
+  const bool settled = listing->open_stream == nullptr &&
+                       (listing->path_key == nullptr || listing->checked_at == run::fs_change_count);
+  return settled ? known_presence::absent : known_presence::unknown;
+}
+
 }  // namespace graph

@@ -53,6 +53,12 @@ bool file_present(const char* path);
 void mark_impossible(const char* path);
 // True when `path` was marked impossible; never reads a directory.
 bool is_impossible(const char* path);
+// What the cache can tell of `path` without reading or asking the system.
+enum class known_presence { impossible, present, absent, unknown };
+// known_presence::absent means file_present would say false now; unknown
+// that only file_present can tell (half-read listing, a change since the
+// last look, a directory never asked about, an archive member).
+known_presence presence_known(const char* path);
 // Gives wildcard expansion the cache's directory functions.
 void setup_glob_hooks(core::glob_state* state);
 // The directory section of the data-base print.

@@ -131,7 +131,8 @@ enum class verdict { accepted, failed, ruled_out };
 verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
                      std::vector<prereq_found>* found) {
   const char* name = entry.name;
-  if (is_impossible(name)) {
+  const known_presence known = presence_known(name);
+  if (known == known_presence::impossible) {
     run::debug_trace(run::debug_implicit, subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
                                                 : "Rejecting impossible implicit prerequisite '%s'.\n",
                    name);
@@ -141,7 +142,8 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
                  entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n", name);
   prereq_found accepted;
   accepted.order_only = entry.order_only;
-  if (is_own_prereq(subject.file, name) || file_find(name) != nullptr || file_present(name)) {
+  if (known == known_presence::present || is_own_prereq(subject.file, name) || file_find(name) != nullptr ||
+      (known == known_presence::unknown && file_present(name))) {
     accepted.name = core::intern_string(name);
     found->push_back(accepted);
     return verdict::accepted;

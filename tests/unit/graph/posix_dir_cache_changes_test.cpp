@@ -39,6 +39,28 @@ TEST_F(DirCacheChangesTest, MissWithoutChangeAsksNothing) {
   EXPECT_NE(checked, listing->checked_at);
 }
 
+// What the cache tells without reading: "absent" only where file_present
+// would answer false without looking at the disk.
+TEST_F(DirCacheChangesTest, PresenceKnownWithoutReading) {
+  touch("here");
+  touch("sub/x");
+  EXPECT_EQ(known_presence::unknown, presence_known("here"));  // never asked about "."
+  EXPECT_TRUE(file_present("here"));
+  EXPECT_FALSE(file_present("missing"));  // reads the listing to its end
+  mark_impossible("gone.c");
+  EXPECT_EQ(known_presence::present, presence_known("here"));
+  EXPECT_EQ(known_presence::impossible, presence_known("gone.c"));
+  EXPECT_EQ(known_presence::absent, presence_known("other"));
+  EXPECT_EQ(known_presence::unknown, presence_known("lib.a(m.o)"));
+  run::note_fs_change();
+  EXPECT_EQ(known_presence::unknown, presence_known("other"));  // the run may have made it
+  EXPECT_FALSE(file_present("other"));
+  EXPECT_EQ(known_presence::absent, presence_known("other"));
+  EXPECT_EQ(known_presence::unknown, presence_known("sub/y"));  // never asked about "sub"
+  EXPECT_FALSE(file_present("nodir/x"));
+  EXPECT_EQ(known_presence::absent, presence_known("nodir/y"));
+}
+
 char* make_file_function(const char*, unsigned int, char** args) {
   if (std::FILE* file = std::fopen(args[0], "w")) std::fclose(file);
   return nullptr;
