@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """No-op update of an up-to-date graph: qormake against ninja, side by side.
 
-For each target count it generates the graph (gen_noop_graph.py) in a scratch
+qormake runs as users run it, with the built-in rules and variables on, so
+every source and header without a rule of its own goes through implicit
+search.  For each target count it generates the graph (gen_noop_graph.py) in a scratch
 directory, checks that both tools have nothing to do, then runs them in
 alternation and prints the median wall time of each, the ratio
 qormake/ninja, the peak resident set (from /usr/bin/time -f %M when present)
@@ -9,7 +11,7 @@ and, with more than one count, the time ratio of the largest count to the
 smallest (linearity).
 
 usage: compare_noop.py --program build/default/qormake [--ninja /usr/bin/ninja]
-                       [--counts 10000,50000] [--runs 7] [--workdir DIR]
+                       [--counts 1000,10000,50000] [--runs 7] [--workdir DIR]
 """
 import argparse
 import os
@@ -67,7 +69,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--ninja", default=shutil.which("ninja") or "/usr/bin/ninja")
-    parser.add_argument("--counts", default="10000,50000")
+    parser.add_argument("--counts", default="1000,10000,50000")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--workdir", default=os.path.join(tempfile.gettempdir(), "qormake-bench"))
     args = parser.parse_args()

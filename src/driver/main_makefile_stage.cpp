@@ -10,6 +10,7 @@
 #include "platform/error_text.h"
 #include "read/makefile_search.h"
 #include "run/exit.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -113,6 +114,7 @@ void update_makefiles(int argc, char** argv) {
   run::remaking_makefiles = true;
   int status = update::update_goals(run::makefile_list);
   run::remaking_makefiles = false;
+  if (status != graph::status_none) run::note_fs_change();
 
   if (status == graph::status_success) reexecute(argc, argv);
   if (status == graph::status_failed) {

@@ -12,6 +12,7 @@
 #include "platform/child_process.h"
 #include "platform/error_text.h"
 #include "run/exit.h"
+#include "run/fs_changes.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
 #include "run/output.h"
@@ -131,6 +132,7 @@ void reap_jobs(bool block, bool because_of_error) {
     long pid = process->pid;
     job_child* job = job_of(process);
     platform::release_process(process);
+    run::note_fs_change();  // whatever the child ran may have made or removed files
     if (job == nullptr) continue;
     job->process = nullptr;
     bool failed = signal_number != 0 || exit_code != 0;

@@ -16,6 +16,7 @@
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 
 namespace graph {
@@ -119,9 +120,12 @@ bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool f
 
 // Starts reading the listing again when the directory changed since it was
 // last started.  The time is compared at full resolution: a file made in
-// the same second as the last read must still be seen.
+// the same second as the last read must still be seen.  Only what this
+// process did can have changed it, so while the change count stands still
+// since the last look a miss is a miss, without asking the system again.
 bool restart_if_changed(dir_listing* listing) {
-  if (listing->path_key == nullptr) return false;
+  if (listing->path_key == nullptr || listing->checked_at == run::fs_change_count) return false;
+  listing->checked_at = run::fs_change_count;
   platform::dir_identity now;
   if (platform::dir_identity_of(listing->path_key, &now) != 0) return false;
   if (listing->fs_kind != platform::fs_fat && now.mtime_seconds == listing->mtime_seconds &&
@@ -161,6 +165,7 @@ dir_listing* find_listing(const char* name) {
   listing->mtime_seconds = identity.mtime_seconds;
   listing->mtime_nanoseconds = identity.mtime_nanoseconds;
   listing->fs_kind = platform::file_system_kind(listing->path_key);
+  listing->checked_at = run::fs_change_count;
   core::ht_put_at(&listing_table, listing, slot);
 
   listing->open_stream = platform::open_dir_stream(name);
@@ -275,6 +280,28 @@ bool is_impossible(const char* path) {
   if (record == nullptr || record->contents == nullptr || record->contents->listed_names.slots == nullptr) return false;
   const listed_file* found = lookup_name(record->contents, parts.file);
   return found != nullptr && found->impossible;
+}
+
+known_presence presence_known(const char* path) {
+  split_path parts(path);
+  dir_record key;
+  key.name = parts.dir();
+  const dir_record* record = static_cast<const dir_record*>(core::ht_lookup(&dir_table, &key));
+  if (record == nullptr) return known_presence::unknown;
+  const dir_listing* listing = record->contents;
+  if (listing == nullptr || listing->listed_names.slots == nullptr) {
+    // No listing: nothing is there, unless the name is really a member.
+    return is_member_name(path) ? known_presence::unknown : known_presence::absent;
+  }
+  if (const listed_file* found = lookup_name(const_cast<dir_listing*>(listing), parts.file)) {
+    if (found->impossible) return known_presence::impossible;
+    return is_member_name(path) ? known_presence::unknown : known_presence::present;
+  }
+  if (*parts.file == '\0' || is_member_name(path)) return known_presence::unknown;
+  // A complete listing, looked at since the last change: a miss is a miss.
+  const bool settled = listing->open_stream == nullptr &&
+                       (listing->path_key == nullptr || listing->checked_at == run::fs_change_count);
+  return settled ? known_presence::absent : known_presence::unknown;
 }
 
 }  // namespace graph

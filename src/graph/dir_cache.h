@@ -28,6 +28,7 @@ struct dir_listing {
   int fs_kind = 0;                   // platform::fs_fat, fs_ntfs or fs_other
   core::hash_table listed_names;     // of listed_file; no slots: the directory failed to open
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
+  uint64_t checked_at = 0;           // run::fs_change_count when the directory was last looked at
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
@@ -52,6 +53,12 @@ bool file_present(const char* path);
 void mark_impossible(const char* path);
 // True when `path` was marked impossible; never reads a directory.
 bool is_impossible(const char* path);
+// What the cache can tell of `path` without reading or asking the system.
+enum class known_presence { impossible, present, absent, unknown };
+// known_presence::absent means file_present would say false now; unknown
+// that only file_present can tell (half-read listing, a change since the
+// last look, a directory never asked about, an archive member).
+known_presence presence_known(const char* path);
 // Gives wildcard expansion the cache's directory functions.
 void setup_glob_hooks(core::glob_state* state);
 // The directory section of the data-base print.

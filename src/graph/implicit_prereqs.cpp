@@ -3,6 +3,7 @@
 // text awaiting second expansion, expanded with the file's variables and $*.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/char_class.h"
@@ -43,8 +44,15 @@ void parse_names(char* text, const char* prefix, bool* order_only, const char* r
   }
 }
 
+// True when the name-list parser would give `text` back unchanged as one
+// name: no blank, quoting, archive parentheses, wildcard, leading "~" or "./".
+bool is_plain_name(const std::string& text) {
+  if (text.empty() || text[0] == '~' || (text.size() > 2 && text[0] == '.' && text[1] == '/')) return false;
+  return text.find_first_of(" \t\n\r\v\f\\()?*[") == std::string::npos;
+}
+
 void plain_names(const search_subject& subject, const prereq* p, const rule_candidate& candidate,
-                 const std::string& stem, std::vector<candidate_name>* names) {
+                 const std::string& stem, name_store* store, std::vector<candidate_name>* names) {
   std::string text;
   const char* percent = std::strchr(p->name, '%');
   if (percent == nullptr) {
@@ -56,6 +64,17 @@ void plain_names(const search_subject& subject, const prereq* p, const rule_cand
     text += percent + 1;
   }
   bool order_only = p->order_only;
+  // Nearly every built-in rule gives one plain name: it is the text itself,
+  // with nothing for the name-list parser to split, strip or expand.
+  if (is_plain_name(text)) {
+    candidate_name entry;
+    entry.order_only = order_only;
+    entry.literal = text == p->name;
+    store->push_back(std::move(text));
+    entry.name = store->back().c_str();
+    names->push_back(entry);
+    return;
+  }
   // A literal "|" in a rule's prerequisite pattern was already split off by
   // the reader, so the whole text belongs to one side.
   char* cursor = text.data();
@@ -111,12 +130,13 @@ void expanded_names(const search_subject& subject, const prereq* p, const std::s
 }  // namespace
 
 void rule_prereq_names(const search_subject& subject, const pattern_rule* rule, const rule_candidate& candidate,
-                       const std::string& stem, bool* scope_ready, std::vector<candidate_name>* names) {
+                       const std::string& stem, bool* scope_ready, name_store* store,
+                       std::vector<candidate_name>* names) {
   for (const prereq* p = rule->prereqs; p != nullptr; p = p->next) {
     if (p->needs_second_expansion)
       expanded_names(subject, p, stem, scope_ready, candidate.dir_prefixed, names);
     else
-      plain_names(subject, p, candidate, stem, names);
+      plain_names(subject, p, candidate, stem, store, names);
   }
   if (names->size() > most_rule_prereqs) most_rule_prereqs = static_cast<unsigned>(names->size());
 }

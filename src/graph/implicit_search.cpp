@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/string_cache.h"
 #include "core/text.h"
 #include "graph/archive.h"
 #include "graph/dir_cache.h"
@@ -63,6 +64,9 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   const size_t prefix = static_cast<size_t>(suffix - 1 - pattern);
   const size_t pattern_length = rule->pattern_lengths[index];
   if (pattern_length > subject.length) return false;
+  // Most patterns fail on their suffix: test it before anything else.
+  const size_t suffix_length = pattern_length - prefix - 1;
+  if (std::memcmp(suffix, subject.name + subject.length - suffix_length, suffix_length) != 0) return false;
   size_t start = prefix;
   size_t stem = subject.length - pattern_length + 1;
   const bool prefixed = subject.dir_length > 0 && !pattern_has_directory(pattern);
@@ -74,7 +78,6 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   } else if (std::strncmp(pattern, subject.name, prefix) != 0) {
     return false;
   }
-  if (std::strcmp(suffix, subject.name + start + stem) != 0) return false;
   out->rule = rule;
   out->target_index = index;
   out->stem_start = start;
@@ -128,7 +131,8 @@ enum class verdict { accepted, failed, ruled_out };
 verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
                      std::vector<prereq_found>* found) {
   const char* name = entry.name;
-  if (is_impossible(name)) {
+  const known_presence known = presence_known(name);
+  if (known == known_presence::impossible) {
     run::debug_trace(run::debug_implicit, subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
                                                 : "Rejecting impossible implicit prerequisite '%s'.\n",
                    name);
@@ -137,19 +141,23 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   run::debug_trace(run::debug_implicit, subject.depth,
                  entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n", name);
   prereq_found accepted;
-  accepted.name = name;
   accepted.order_only = entry.order_only;
-  if (is_own_prereq(subject.file, name) || file_find(name) != nullptr || file_present(name)) {
+  if (known == known_presence::present || is_own_prereq(subject.file, name) || file_find(name) != nullptr ||
+      (known == known_presence::unknown && file_present(name))) {
+    accepted.name = core::intern_string(name);
     found->push_back(accepted);
     return verdict::accepted;
   }
   if (const char* path = reader::find_in_search_paths(name, nullptr, nullptr, nullptr)) {
     run::debug_trace(run::debug_implicit, subject.depth, "Found prerequisite '%s' as VPATH '%s'\n", name, path);
+    accepted.name = core::intern_string(name);
     found->push_back(accepted);
     return verdict::accepted;
   }
   if (!intermediates_allowed) return verdict::failed;
   run::debug_trace(run::debug_implicit, subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
+  name = core::intern_string(name);
+  accepted.name = name;
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
@@ -173,7 +181,7 @@ void discard_found(std::vector<prereq_found>* found) {
 
 // Tries one candidate; true when its rule applies, with `found` filled.
 bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
-                   bool* scope_ready, std::string* stem, std::vector<prereq_found>* found) {
+                   bool* scope_ready, std::string* stem, name_store* store, std::vector<prereq_found>* found) {
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
@@ -190,7 +198,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
   rule->being_tried = 1;
   std::vector<candidate_name> names;
-  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &names);
+  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, store, &names);
   verdict outcome = verdict::accepted;
   for (const candidate_name& entry : names) {
     outcome = examine_name(subject, entry, intermediates_allowed, found);
@@ -226,11 +234,12 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   bool scope_ready = false;
   std::string stem;
   std::vector<prereq_found> found;
+  name_store store;
   for (int pass = 0; pass < 2; ++pass) {
     const bool intermediates_allowed = pass == 1;
     for (rule_candidate& candidate : candidates) {
       if (candidate.rule == nullptr || (intermediates_allowed && candidate.rule->is_terminal)) continue;
-      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, &stem, &found)) continue;
+      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, &stem, &store, &found)) continue;
       apply_found_rule(subject, candidate, stem, found);
       return 1;
     }

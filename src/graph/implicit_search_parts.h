@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,25 @@ struct search_subject {
   unsigned level = 0;
 };
 
+// Names made for one search and not (yet) interned: most are looked up once
+// and dropped, and interning them all would only swell the string cache.
+// A deque never moves its elements, so the texts stay put while it grows.
+using name_store = std::deque<std::string>;
+
 // A prerequisite name produced from a rule, before it is examined.
 struct candidate_name {
-  const char* name = nullptr;  // interned
+  const char* name = nullptr;  // interned, or held by the search's name_store
   bool order_only = false;
   bool literal = false;        // the very text of the rule's prerequisite
 };
 
-// Turns the prerequisites of `rule` into names for the stem `stem`.
-// `scope_ready` tells whether the file's variables were set up by an earlier
-// rule of this search (second expansion sets them up once).
+// Turns the prerequisites of `rule` into names for the stem `stem`; plain
+// names are kept in `store`, not interned.  `scope_ready` tells whether the
+// file's variables were set up by an earlier rule of this search (second
+// expansion sets them up once).
 void rule_prereq_names(const search_subject& subject, const pattern_rule* rule, const rule_candidate& candidate,
-                       const std::string& stem, bool* scope_ready, std::vector<candidate_name>* names);
+                       const std::string& stem, bool* scope_ready, name_store* store,
+                       std::vector<candidate_name>* names);
 
 // Applies the candidate's rule to the subject's file with the accepted names.
 void apply_found_rule(const search_subject& subject, const rule_candidate& candidate, const std::string& stem,

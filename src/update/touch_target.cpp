@@ -6,6 +6,7 @@
 #include "graph/archive.h"
 #include "graph/file_table.h"
 #include "platform/file_time.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/settings.h"
 
@@ -14,6 +15,7 @@ namespace update {
 int touch_target(graph::file_node* file) {
   if (!run::opt_silent) run::msg_info(false, 0, "touch %s", file->name);
   if (run::opt_just_print) return graph::status_success;
+  run::note_fs_change();
   if (graph::is_member_name(file->name)) {
     return graph::touch_member(file->name) == 0 ? graph::status_success : graph::status_failed;
   }

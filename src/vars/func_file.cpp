@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/confinement.h"
 #include "platform/error_text.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 
@@ -39,6 +40,7 @@ void write_file(const char* file_name, bool append, const char* text) {
     }
   }
   if (std::fclose(file) != 0) file_failure("write", file_name, errno);
+  run::note_fs_change();
 }
 
 // Appends the contents of the file, without one final newline; a file that

@@ -17,6 +17,7 @@
 #include "platform/environment.h"
 #include "platform/pipe_process.h"
 #include "platform/temp_file.h"
+#include "run/fs_changes.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
 #include "run/output.h"
@@ -127,6 +128,7 @@ char* run_shell_command(const char* command, bool trim) {
   int exit_code;
   int signal_number;
   platform::wait_pipe_child(&child, &exit_code, &signal_number);
+  run::note_fs_change();  // the command may have made or removed files
   clean_up_batch_file(batch_file);
 
   // Exit code 127 is the shell saying the command could not be run: what it

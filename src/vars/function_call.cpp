@@ -7,6 +7,7 @@
 
 #include "core/alloc.h"
 #include "core/char_class.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/expand_frame.h"
@@ -174,6 +175,7 @@ char* run_function(char* output, unsigned count, char** args, const function_ent
   if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);
 
   char* result = entry->handler.loaded(entry->name, count, args);
+  run::note_fs_change();  // foreign code may have made or removed files
   if (!result) return output;
   output = buffer_append(output, result, std::strlen(result));
   std::free(result);

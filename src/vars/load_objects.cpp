@@ -12,6 +12,7 @@
 #include "platform/loader.h"
 #include "platform/paths.h"
 #include "qormake/qormake.h"
+#include "run/fs_changes.h"
 #include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/function_table.h"
@@ -109,6 +110,7 @@ int run_setup(const run::source_loc* loc, void* setup, loaded_object* object) {
   loaded_object* outer = object_in_setup;  // a setup may itself load objects
   object_in_setup = object;
   int result = reinterpret_cast<qor_setup_function>(setup)(&where);
+  run::note_fs_change();  // foreign code may have made or removed files
   object_in_setup = outer;
   return result;
 }

@@ -49,11 +49,11 @@ TEST_F(DirCacheTest, PresenceFromListings) {
 TEST_F(DirCacheTest, FileMadeAfterReadingIsSeen) {
   touch("one");
   EXPECT_FALSE(file_present("two"));
-  touch("two");
+  make_file("two");
   EXPECT_TRUE(file_present("two"));
   touch("sub/x");
   EXPECT_FALSE(file_present("sub/y"));
-  touch("sub/y");
+  make_file("sub/y");
   EXPECT_TRUE(file_present("sub/y"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(DirCacheTest, HalfReadListingSeesNewFile) {
   // names that exist now, not the one made next.
   EXPECT_TRUE(file_present("many/."));
   ASSERT_NE(nullptr, record->contents->open_stream);
-  touch("many/late");
+  make_file("many/late");
   EXPECT_TRUE(file_present("many/late"));
   EXPECT_FALSE(file_present("many/never"));
   EXPECT_EQ(nullptr, record->contents->open_stream);
@@ -98,7 +98,7 @@ TEST_F(DirCacheTest, ImpossibleMarks) {
   EXPECT_TRUE(file_present("here.c"));
   // Marked after a complete read: the mark stays, even across re-reads.
   mark_impossible("late.c");
-  touch("late.c");
+  make_file("late.c");
   EXPECT_FALSE(file_present("late.c"));
   EXPECT_TRUE(is_impossible("late.c"));
   // A directory that does not exist can still hold marks.
@@ -116,7 +116,7 @@ TEST_F(DirCacheTest, DirectoryVanishes) {
   EXPECT_FALSE(file_present("gone/z.c"));
   EXPECT_TRUE(file_present("gone/x.c"));
   // A new directory of the same name is read again through the same path.
-  touch("gone/z.c");
+  make_file("gone/z.c");
   EXPECT_TRUE(file_present("gone/z.c"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(DirCacheTest, GlobReadsThroughTheCache) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ((std::vector<std::string>{"src/a.c", "src/b.c"}), got);
   EXPECT_EQ(nullptr, find_dir("src")->contents->open_stream);
-  touch("src/d.c");
+  make_file("src/d.c");
   ASSERT_EQ(core::glob_success, core::glob("src/d.*", &state));
   EXPECT_EQ((std::vector<std::string>{"src/d.c"}), state.paths);
 }

@@ -10,6 +10,7 @@
 #include "../support/scratch.h"
 #include "graph/implicit_search.h"
 #include "read/builtins.h"
+#include "run/fs_changes.h"
 #include "run/settings.h"
 
 namespace graph {
@@ -36,6 +37,12 @@ class ImplicitTest : public reader::RuleTest {
 
   // Creates the file `path` (and its directories) in the test directory.
   static void touch(const std::string& path) { test_support::write_file(path); }
+  // The same as a recipe of the run would: the change count moves, so the
+  // directory cache looks at the disk again on its next miss.
+  static void make_file(const std::string& path) {
+    test_support::write_file(path);
+    run::note_fs_change();
+  }
 
   // The steps after reading: suffix conversion, built-in pattern rules (when
   // `builtins`) and the limits.

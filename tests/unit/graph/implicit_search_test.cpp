@@ -124,7 +124,7 @@ TEST_F(ImplicitTest, ImpossibleMarkSurvivesDirectoryChange) {
   complete();
   search("bar.o");
   ASSERT_TRUE(is_impossible("bar.c"));
-  touch("other");  // the directory changes and is read again on the next miss
+  make_file("other");  // the directory changes and is read again on the next miss
   EXPECT_FALSE(file_present("missing"));
   EXPECT_TRUE(file_present("other"));
   EXPECT_TRUE(is_impossible("bar.c"));
@@ -177,7 +177,7 @@ TEST_F(ImplicitTest, LongChainEnds) {
   bool found = false;
   search("x.20", &found);
   EXPECT_FALSE(found);
-  touch("y.0");
+  make_file("y.0");
   search("y.20", &found);
   EXPECT_TRUE(found);
   EXPECT_TRUE(file_find("y.1")->is_intermediate);

@@ -1,0 +1,8 @@
+// The run-wide change count.
+#include "run/fs_changes.h"
+
+namespace run {
+
+uint64_t fs_change_count = 1;
+
+}  // namespace run
