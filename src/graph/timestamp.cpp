@@ -45,6 +45,11 @@ int64_t timestamp_seconds(timestamp ts) {
   return static_cast<int64_t>((ts - ts_min) / ts_units_per_second) + ts_earliest_second;
 }
 
+timestamp timestamp_whole_second(timestamp ts) {
+  if (ts < ts_min || ts == ts_max) return ts;
+  return ts - (ts - ts_min) % ts_units_per_second;
+}
+
 bool timestamp_newer(timestamp a, timestamp b) {
   // Later at full resolution is needed in every case, so the common answer
   // costs one comparison.

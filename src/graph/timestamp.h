@@ -31,6 +31,9 @@ enum : unsigned { timestamp_text_size = 36 };
 timestamp timestamp_from_seconds(const char* file_name, int64_t seconds, long nanoseconds);
 // The whole seconds since the epoch of a real time (ts_min and later).
 int64_t timestamp_seconds(timestamp ts);
+// A real time cut to its whole second (the time as a file with one-second
+// resolution records it); reserved values and ts_max are kept.
+timestamp timestamp_whole_second(timestamp ts);
 // Whether `a` is later than `b`.  Both real and one of them without a
 // sub-second part (an archive member's date, a file system that stores whole
 // seconds): only their seconds are compared, since the other side's fraction

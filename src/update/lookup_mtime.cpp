@@ -97,6 +97,9 @@ timestamp lookup_mtime(file_node* file, bool search) {
       if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
     }
   }
+  // A file named as having one-second resolution may carry a fraction a
+  // tool invented (microseconds from utimes, say): only its second counts.
+  if (file->low_res_time) time = graph::timestamp_whole_second(time);
   check_future(file, time);
 
   for (file_node* entry = file->double_colon_head != nullptr ? file->double_colon_head : file; entry != nullptr;

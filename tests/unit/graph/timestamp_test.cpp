@@ -96,6 +96,19 @@ TEST_F(TimestampTest, NewerComparesWholeSecondsWhenOneSideHasNoFraction) {
   }
 }
 
+TEST_F(TimestampTest, WholeSecondDropsTheFractionOfRealTimesOnly) {
+  const timestamp s = epoch + 1700000000 * second;
+  struct Case {
+    timestamp ts, want;
+  };
+  const Case cases[] = {{s + 999999999, s}, {s, s}, {ts_absent, ts_absent}, {ts_very_old, ts_very_old},
+                        {ts_max, ts_max}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ts);
+    EXPECT_EQ(c.want, timestamp_whole_second(c.ts));
+  }
+}
+
 TEST_F(TimestampTest, NowIsTheClockInWholeSeconds) {
   int64_t before = static_cast<int64_t>(std::time(nullptr));
   int resolution = 0;
