@@ -106,6 +106,9 @@ TEST_F(LookupMtimeTest, TimesKeepTheirSubSecondPart) {
   fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(early, when);
   fs::last_write_time(late, when + std::chrono::microseconds(1));
+  if (fs::last_write_time(late) == fs::last_write_time(early)) {
+    GTEST_SKIP() << "the C++ library sets whole seconds here";  // the Windows runtime's utime
+  }
   EXPECT_EQ(path_mtime(late.c_str()) - path_mtime(early.c_str()), graph::timestamp{1000});
   std::remove(early.c_str());
   std::remove(late.c_str());
