@@ -23,9 +23,12 @@ void delete_target_file(graph::file_node* file, const char* on_behalf_of) {
   if (graph::is_member_name(file->name)) {
     // A member cannot be removed from its archive here; the most we can do is
     // warn when the failed recipe seems to have changed it.
-    const int64_t recorded = file->known_mtime == graph::ts_absent
-                                 ? -1
-                                 : static_cast<int64_t>(file->known_mtime) - graph::ts_min;
+    // The other reserved values keep their distance below second 0, as the
+    // date of no member.
+    const int64_t recorded = file->known_mtime == graph::ts_absent ? -1
+                             : file->known_mtime < graph::ts_min
+                                 ? static_cast<int64_t>(file->known_mtime) - static_cast<int64_t>(graph::ts_min)
+                                 : graph::timestamp_seconds(file->known_mtime);
     if (graph::member_date(file->name) != recorded) {
       if (on_behalf_of != nullptr) {
         run::msg_error(nullptr, 0, "*** [%s] Archive member '%s' may be bogus; not deleted", on_behalf_of,

@@ -193,10 +193,10 @@ const char* search_one_path(const search_path* path, const char* name, graph::ti
       bool listed = graph::dir_has_file(candidate.c_str(), file_part);
       candidate[probe_length] = kept;
       if (!listed) continue;
-      int64_t seconds = 0;
+      platform::file_time found;
       // A failure here means the listing was out of date.
-      if (platform::file_mtime_seconds(candidate.c_str(), &seconds) != 0) continue;
-      if (time != nullptr) *time = graph::timestamp_from_seconds(candidate.c_str(), seconds, 0);
+      if (platform::file_mtime(candidate.c_str(), &found) != 0) continue;
+      if (time != nullptr) *time = graph::timestamp_from_seconds(candidate.c_str(), found.seconds, found.nanoseconds);
     }
     if (dir != nullptr) *dir = static_cast<unsigned>(i);
     return core::intern_string(candidate.c_str());

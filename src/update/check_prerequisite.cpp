@@ -56,12 +56,12 @@ int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time
     status = update_target(file, inner);
     file = graph::follow_renames(file);
     timestamp t = current_mtime(file);
-    if (t == graph::ts_absent || t > dependent_time) *must_remake = true;
+    if (t == graph::ts_absent || graph::timestamp_newer(t, dependent_time)) *must_remake = true;
   } else {
     find_recipe(file, inner, "Using default commands for '%s'.\n");
     file = graph::follow_renames(file);
     timestamp t = current_mtime(file);
-    if (t != graph::ts_absent && t > dependent_time) {
+    if (t != graph::ts_absent && graph::timestamp_newer(t, dependent_time)) {
       *must_remake = true;
     } else {
       status = look_through(file, inner, dependent_time, must_remake);

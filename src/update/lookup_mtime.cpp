@@ -29,14 +29,17 @@ timestamp now_limit = 0;
 // -L: the latest time among the links from `path` to the file it names.
 // The chain is followed link by link; a relative target is taken from the
 // directory of the link that holds it.
-int64_t latest_link_time(const char* path, int64_t seconds) {
+platform::file_time latest_link_time(const char* path, platform::file_time latest) {
   std::string current = path;
   std::string target;
-  int64_t link_seconds = 0;
+  platform::file_time link_time;
   // The target exists (its status was taken), so the chain ends; the bound
   // only guards against a chain changed under us into a loop.
-  for (int hops = 0; hops < 64 && platform::read_symbolic_link(current.c_str(), &link_seconds, &target); ++hops) {
-    if (link_seconds > seconds) seconds = link_seconds;
+  for (int hops = 0; hops < 64 && platform::read_symbolic_link(current.c_str(), &link_time, &target); ++hops) {
+    if (link_time.seconds > latest.seconds ||
+        (link_time.seconds == latest.seconds && link_time.nanoseconds > latest.nanoseconds)) {
+      latest = link_time;
+    }
     if (target.empty() || !platform::is_dir_separator(target[0])) {
       size_t slash = current.size();
       while (slash > 0 && !platform::is_dir_separator(current[slash - 1])) --slash;
@@ -44,22 +47,24 @@ int64_t latest_link_time(const char* path, int64_t seconds) {
     }
     current.swap(target);
   }
-  return seconds;
+  return latest;
 }
 
 void check_future(const file_node* file, timestamp time) {
   if (run::clock_skew_seen || time == graph::ts_absent || time == graph::ts_max || file->was_updated) return;
   // Files on FAT volumes may be dated up to 3 seconds ahead.
-  timestamp adjusted = time >= 6 ? time - 3 : time;
+  constexpr timestamp allowance = 3 * graph::ts_units_per_second;
+  timestamp adjusted = time >= graph::ts_min + allowance ? time - allowance : time;
   timestamp now = 0;
   if (now_limit < adjusted) {
     int resolution = 1000000000;
     now = graph::timestamp_now(&resolution);
-    timestamp units = resolution > 1000000000 ? static_cast<timestamp>(resolution / 1000000000) : 1;
-    now_limit = now + units - 1;
+    // The clock reads whole seconds: any time within the current one is not
+    // in the future.
+    now_limit = now + static_cast<timestamp>(resolution) - 1;
   }
   if (now_limit >= adjusted) return;
-  double distance = static_cast<double>(static_cast<uint32_t>(time - now));
+  double distance = static_cast<double>(graph::timestamp_seconds(time) - graph::timestamp_seconds(now));
   char text[64];
   if (distance >= 99 && distance <= 4294967295.0) {
     std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(distance));
@@ -73,10 +78,10 @@ void check_future(const file_node* file, timestamp time) {
 }  // namespace
 
 timestamp path_mtime(const char* path) {
-  int64_t seconds = 0;
-  if (platform::file_mtime_seconds(path, &seconds) == 0) {
-    if (run::opt_check_symlinks) seconds = latest_link_time(path, seconds);
-    return graph::timestamp_from_seconds(path, seconds, 0);
+  platform::file_time time;
+  if (platform::file_mtime(path, &time) == 0) {
+    if (run::opt_check_symlinks) time = latest_link_time(path, time);
+    return graph::timestamp_from_seconds(path, time.seconds, time.nanoseconds);
   }
   if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
   return graph::ts_absent;
@@ -92,6 +97,9 @@ timestamp lookup_mtime(file_node* file, bool search) {
       if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
     }
   }
+  // A file named as having one-second resolution may carry a fraction a
+  // tool invented (microseconds from utimes, say): only its second counts.
+  if (file->low_res_time) time = graph::timestamp_whole_second(time);
   check_future(file, time);
 
   for (file_node* entry = file->double_colon_head != nullptr ? file->double_colon_head : file; entry != nullptr;

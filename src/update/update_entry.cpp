@@ -97,7 +97,7 @@ bool note_changed_prereqs(entry_walk& walk) {
       if (t == graph::ts_absent && !p->file->is_intermediate) walk.remake_needed = true;
       any_changed |= p->change_mark != 0;
     }
-    p->change_mark |= missing || t > walk.target_time;
+    p->change_mark |= missing || graph::timestamp_newer(t, walk.target_time);
     if (missing || (run::debug_mask & (run::debug_basic | run::debug_verbose)) == 0) continue;
     if (p->order_only) {
       run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is order-only for target '%s'.\n",

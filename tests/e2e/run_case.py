@@ -7,6 +7,7 @@ case file or the command line is malformed.
 """
 
 import argparse
+import decimal
 import difflib
 import json
 import os
@@ -166,9 +167,11 @@ def parse_directive(line_no, text):
         raise CaseError(f"line {line_no}: '=== status' wants a number, got '{args[0]}'")
     if name == "mtime":
         try:
-            float(args[1])
-        except ValueError:
-            raise CaseError(f"line {line_no}: '=== mtime' wants seconds, got '{args[1]}'") from None
+            offset = decimal.Decimal(args[1])
+        except decimal.InvalidOperation:
+            offset = None
+        if offset is None or not offset.is_finite():
+            raise CaseError(f"line {line_no}: '=== mtime' wants seconds, got '{args[1]}'")
     if name == "platform":
         which, _, reason = args[0].partition(" ")
         if which not in PLATFORMS or not reason.strip():
@@ -363,6 +366,7 @@ class Runner:
         self.argv0 = None
         self.stdin = ""
         self.runs = 0
+        self.mtime_base = None  # the "now" of the latest mtime steps, in ns
 
     def base_env(self, pass_env):
         env = {
@@ -447,8 +451,13 @@ class Runner:
                 os.unlink(p)
 
     def do_mtime(self, s):
-        when = time.time() + float(s.args[1])
-        os.utime(self.path(s.args[0]), (when, when))
+        # One "now" for the set-up steps that stand together, on a whole
+        # second, so that their offsets order files to the nanosecond and a
+        # fraction says where in a second a time falls.
+        if self.mtime_base is None:
+            self.mtime_base = time.time_ns() // 10**9 * 10**9
+        when = self.mtime_base + int(decimal.Decimal(s.args[1]).scaleb(9).to_integral_value(decimal.ROUND_FLOOR))
+        os.utime(self.path(s.args[0]), ns=(when, when))
 
     def do_chmod(self, s):
         os.chmod(self.path(s.args[0]), int(s.args[1], 8))
@@ -496,6 +505,7 @@ class Runner:
     def run(self, s):
         """Run the program once; return a dict with status, stdout, stderr, argv."""
         self.runs += 1
+        self.mtime_base = None
         args = [self.subst(a) for a in s.args]
         argv, executable = self.command(args)
         base = os.path.join(self.io, f"run{self.runs}")

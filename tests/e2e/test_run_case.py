@@ -170,6 +170,21 @@ class RunCaseTest(unittest.TestCase):
         self.fails("=== file f\nx\n=== run true\n=== content f\ny\n",
                    "content of 'f' differs", "-y", "+x")
         self.fails("=== run true\n=== mtime missing -5\n", "'=== mtime' failed")
+        # Offsets are exact to the nanosecond against one whole-second "now".
+        self.passes("""
+            === file a
+            === file b
+            === file c
+            === mtime a -10.75
+            === mtime b -10.25
+            === mtime c -10.25000001
+            === run 'stat -c %.9Y a b c | sed "s/^[0-9]*//"; [ $(stat -c %Y a) = $(stat -c %Y b) ] && echo same'
+            === stdout
+            .250000000
+            .750000000
+            .749999990
+            same
+            """)
 
     def test_copy(self):
         tree = os.path.join(self.dir, "tree")
@@ -270,6 +285,7 @@ class RunCaseTest(unittest.TestCase):
         self.malformed("=== run 'oops\n", "unterminated single quote")
         self.malformed("=== makefile\nall:\n", "has no '=== run'")
         self.malformed("=== mtime a\n=== run\n", "takes 2 argument(s), got 1")
+        self.malformed("=== mtime a nan\n=== run\n", "wants seconds, got 'nan'")
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-int file_mtime_seconds(const char* path, int64_t* seconds) {
+int file_mtime(const char* path, file_time* time) {
   if (!may_reach_path(path)) return -1;
   struct stat status;
   int rc;
@@ -20,7 +20,8 @@ int file_mtime_seconds(const char* path, int64_t* seconds) {
     rc = stat(path, &status);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return -1;
-  *seconds = static_cast<int64_t>(status.st_mtime);
+  time->seconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  time->nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
   return 0;
 }
 
@@ -57,14 +58,15 @@ int touch_file(const char* path, const char** failed_step) {
 
 bool symbolic_links_supported() { return true; }
 
-bool read_symbolic_link(const char* path, int64_t* seconds, std::string* target) {
+bool read_symbolic_link(const char* path, file_time* time, std::string* target) {
   struct stat status;
   int rc;
   do {
     rc = lstat(path, &status);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0 || !S_ISLNK(status.st_mode)) return false;
-  *seconds = static_cast<int64_t>(status.st_mtime);
+  time->seconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  time->nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
   // st_size is the target's length, but a link may change under us: grow
   // until the text fits with room to spare.
   size_t size = status.st_size > 0 ? static_cast<size_t>(status.st_size) + 1 : 64;

@@ -1,25 +1,26 @@
 // File modification times and touching on Windows: the file attributes for
-// times, the C runtime's descriptor calls for touching.
+// times, the C runtime's descriptor calls and SetFileTime for touching.
 #include "platform/file_time.h"
 
 #include "platform/windows/file_attributes.h"
+#include "platform/windows/system_errno.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/utime.h>
 
 #include <cerrno>
 #include <cstdio>
 
 namespace platform {
 
-int file_mtime_seconds(const char* path, int64_t* seconds) {
+int file_mtime(const char* path, file_time* time) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!file_attributes(path, &data)) return -1;
   int64_t nanoseconds = 0;
-  split_file_time(data.ftLastWriteTime, seconds, &nanoseconds);
+  split_file_time(data.ftLastWriteTime, &time->seconds, &nanoseconds);
+  time->nanoseconds = static_cast<long>(nanoseconds);
   return 0;
 }
 
@@ -44,7 +45,15 @@ int touch_file(const char* path, const char** failed_step) {
   if (fd < 0) return fail(-1, "open", failed_step);
   struct _stat64 status;
   if (_fstat64(fd, &status) != 0) return fail(fd, "fstat", failed_step);
-  if (_futime64(fd, nullptr) != 0) return fail(fd, "futime", failed_step);
+  // _futime64 with no times sets whole seconds; a file written earlier in
+  // the same second would then look newer.  The system clock the file
+  // system itself stamps writes with keeps every tick.
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  if (!SetFileTime(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), nullptr, nullptr, &now)) {
+    set_errno_from_last_error();
+    return fail(fd, "futime", failed_step);
+  }
   _close(fd);
   return 0;
 }
@@ -52,6 +61,6 @@ int touch_file(const char* path, const char** failed_step) {
 // The Windows build keeps the documented behaviour: -L is turned off.
 bool symbolic_links_supported() { return false; }
 
-bool read_symbolic_link(const char*, int64_t*, std::string*) { return false; }
+bool read_symbolic_link(const char*, file_time*, std::string*) { return false; }
 
 }  // namespace platform

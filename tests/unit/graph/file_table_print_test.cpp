@@ -48,7 +48,7 @@ class FilesSection : public FileTablePrintTest {
     b->stem = core::intern_string("st");
     also.file = file_find("c");
     b->also_makes = &also;
-    b->known_mtime = ts_min;
+    b->known_mtime = timestamp_from_seconds(nullptr, 0, 0);
     b->remake_status = status_success;
     file_node* c = file_find("c");
     c->known_mtime = ts_absent;

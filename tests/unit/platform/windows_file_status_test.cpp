@@ -52,9 +52,10 @@ TEST(WindowsFileStatus, DirectoriesAndAbsentNames) {
   std::FILE* stream = std::fopen(file.c_str(), "w");
   ASSERT_NE(nullptr, stream);
   std::fclose(stream);
-  int64_t seconds = 0;
-  EXPECT_EQ(0, platform::file_mtime_seconds(file.c_str(), &seconds));
-  EXPECT_GT(seconds, 1600000000);
+  platform::file_time time;
+  EXPECT_EQ(0, platform::file_mtime(file.c_str(), &time));
+  EXPECT_GT(time.seconds, 1600000000);
+  EXPECT_EQ(0, time.nanoseconds % 100);  // whole 100-ns ticks
   EXPECT_EQ(0, platform::stat_path(file.c_str(), &status));
   EXPECT_FALSE(status.is_directory);
   EXPECT_NE(0, platform::stat_path((file + "/").c_str(), &status));
@@ -63,7 +64,7 @@ TEST(WindowsFileStatus, DirectoriesAndAbsentNames) {
   for (const char* absent : {"no_such_file", "no_such_dir/file", "a:b", "a*b", "a?b", ""}) {
     SCOPED_TRACE(absent);
     errno = 0;
-    EXPECT_EQ(-1, platform::file_mtime_seconds(absent, &seconds));
+    EXPECT_EQ(-1, platform::file_mtime(absent, &time));
     EXPECT_TRUE(platform::is_absent_error(errno));
   }
 }

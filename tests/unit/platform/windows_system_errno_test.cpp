@@ -49,9 +49,9 @@ TEST(WindowsSystemErrno, OverlongNameIsAbsent) {
   std::string name = "a";
   for (int i = 0; i < 1000; ++i) name += "/b";
   name += "/x.o";
-  int64_t seconds = 0;
+  platform::file_time time;
   errno = 0;
-  EXPECT_EQ(-1, platform::file_mtime_seconds(name.c_str(), &seconds));
+  EXPECT_EQ(-1, platform::file_mtime(name.c_str(), &time));
   EXPECT_TRUE(platform::is_absent_error(errno)) << errno;
 }
 

@@ -95,6 +95,25 @@ TEST_F(LookupMtimeTest, TouchingRenewsTheTimeAndKeepsTheContents) {
   std::remove(path.c_str());
 }
 
+// Two files a microsecond apart keep that distance: times are not cut to
+// whole seconds (a multiple of 100 ns, the finest Windows keeps).
+TEST_F(LookupMtimeTest, TimesKeepTheirSubSecondPart) {
+  namespace fs = std::filesystem;
+  std::string early = temp_path("early");
+  std::string late = temp_path("late");
+  write_file(early, "a");
+  write_file(late, "b");
+  fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(early, when);
+  fs::last_write_time(late, when + std::chrono::microseconds(1));
+  if (fs::last_write_time(late) == fs::last_write_time(early)) {
+    GTEST_SKIP() << "the C++ library sets whole seconds here";  // the Windows runtime's utime
+  }
+  EXPECT_EQ(path_mtime(late.c_str()) - path_mtime(early.c_str()), graph::timestamp{1000});
+  std::remove(early.c_str());
+  std::remove(late.c_str());
+}
+
 TEST_F(LookupMtimeTest, TouchingAFileInAMissingDirectoryFailsAtOpen) {
   std::string path = temp_path("nodir") + "/leaf";
   const char* step = nullptr;
