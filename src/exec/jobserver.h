@@ -32,8 +32,7 @@ void jobserver_cleanup(int exit_status);
 const char* jobserver_auth_text();
 
 // The pool lent to one recursive command: two inherited descriptors, named
-// in its MAKEFLAGS as --jobserver-auth=R,W in place of the form every child
-// gets.  `env` is the environment it starts with; the loan owns the copy.
+// in its MAKEFLAGS as --jobserver-auth=R,W after the form every child gets.  `env` is the environment it starts with; the loan owns the copy.
 struct pool_loan {
   std::string makeflags;
   std::vector<char*> env;

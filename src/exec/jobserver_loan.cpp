@@ -15,30 +15,13 @@ namespace {
 constexpr char makeflags_prefix[] = "MAKEFLAGS=";
 constexpr char auth_option[] = "--jobserver-auth=";
 
-// `value` (a MAKEFLAGS text) with every --jobserver-auth word among the
-// switches dropped and `option` added as the last switch, before the
-// command-line variables that follow " -- ".  Some clients read the first
-// such word and some the last, so only one is left.
+// `value` (a MAKEFLAGS text) with `option` added as the last switch, before
+// the command-line variables that follow " -- ": clients that know both
+// forms read the last one.
 std::string with_pool_option(const char* value, const std::string& option) {
   const char* end = std::strncmp(value, "-- ", 3) == 0 ? value : std::strstr(value, " -- ");
   if (end == nullptr) end = value + std::strlen(value);
-  std::string out;
-  const char* p = value;
-  while (p < end) {
-    if (*p == ' ' || *p == '\t') {
-      out += *p++;
-      continue;
-    }
-    const char* word = p;
-    for (; p < end && *p != ' ' && *p != '\t'; ++p) {
-      if (*p == '\\' && p + 1 < end) ++p;
-    }
-    if (std::strncmp(word, auth_option, sizeof auth_option - 1) == 0) {
-      while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-    } else {
-      out.append(word, p);
-    }
-  }
+  std::string out(value, end);
   out += ' ';
   out += option;
   if (*end != '\0' && *end != ' ') out += ' ';
