@@ -20,7 +20,7 @@ bool sem_is_own_name(const char* name);
 // Run first, before this process opens anything: notes which descriptors
 // that MAKEFLAGS or QORMAKEFLAGS name for a pool are open at start, so that
 // a number closed by the parent and reused by one of our own files cannot
-// pass for the pool later.
+// pass for the pool later.  They are closed on exec from then on.
 void sem_note_inherited();
 // Joins a pool that another program handed down as --jobserver-auth=`text`:
 // on POSIX "fifo:PATH" (only a FIFO is opened; nothing is made or truncated

@@ -280,6 +280,11 @@ bool parse_descriptor_pair(const char* text, int* read_fd, int* write_fd) {
 // (O_RDONLY or O_WRONLY); its identity goes to `info`.
 bool check_descriptor(int fd, int access, struct stat* info, std::string* reason) {
   std::string number = std::to_string(fd);
+  // Standard streams are the children's; they never carry a pool.
+  if (fd <= 2) {
+    *reason = "descriptor " + number + " is a standard stream";
+    return false;
+  }
   bool open_at_start = false;
   for (const inherited_descriptor& entry : inherited) {
     open_at_start = open_at_start || entry.fd == fd;
@@ -420,7 +425,11 @@ void sem_note_inherited() {
       if (!parse_descriptor_pair(std::string(text, length).c_str(), &read_fd, &write_fd)) continue;
       for (int fd : {read_fd, write_fd}) {
         struct stat info;
-        if (fstat(fd, &info) == 0) inherited.push_back({fd, info.st_dev, info.st_ino});
+        if (fd <= 2 || fstat(fd, &info) != 0) continue;
+        inherited.push_back({fd, info.st_dev, info.st_ino});
+        // Whether this run joins by them or by name, only its recursive
+        // lines pass them on.
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
       }
     }
   }
