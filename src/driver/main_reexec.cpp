@@ -107,6 +107,7 @@ void reexecute(int argc, char** argv) {
   graph::remove_intermediate_files(false);
   if (run::opt_print_data_base) dump_data_base();
   exec::jobserver_cleanup(0);
+  exec::keep_pool_for_reexec();
 
   std::vector<std::string> arguments =
       reexec_arguments(argc, argv, run::opt_makefiles, makefile_arg_origins, run::stdin_makefile_copy);

@@ -12,6 +12,7 @@
 #include "platform/child_process.h"
 #include "platform/crash_handler.h"
 #include "platform/environment.h"
+#include "platform/jobserver_semaphore.h"
 #include "platform/process.h"
 #include "read/include_dirs.h"
 #include "read/makefile_search.h"
@@ -32,6 +33,7 @@ char* shell_for_rooted_command() { return vars::expand_alloc("$(SHELL)", nullptr
 
 // Steps 1 to 9: the process, the tables, the working directory.
 void start_up(char** argv) {
+  platform::sem_note_inherited();
   platform::install_crash_handler(argv[0], &run::debug_mask, run::debug_verbose);
   exec::reset_shell_choice();
   run::init_output(&run::driver_output);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "exec/jobserver.h"
 #include "driver/switch_table.h"
 #include "read/posix_mode.h"
 #include "run/settings.h"
@@ -75,6 +76,13 @@ void add_entries(std::vector<flag_entry>* entries, const switch_spec& row, bool 
   }
 }
 
+// The pool every child may join, in the form other programs that share job
+// slots read (recursive lines get the descriptor form as they start).
+void add_pool_entry(std::vector<flag_entry>* entries, const switch_spec& row) {
+  const char* text = exec::jobserver_auth_text();
+  if (*text != '\0') entries->push_back({&row, text, true});
+}
+
 // `$` doubled for the makefile reading MAKEFLAGS; blanks and backslashes
 // escaped for the word splitting of decode_env_switches.
 void append_quoted(std::string* text, const std::string& argument) {
@@ -117,6 +125,10 @@ std::string write_entries(const std::vector<flag_entry>& entries) {
 vars::var_record* build_makeflags(bool all, bool for_makefiles) {
   std::vector<flag_entry> entries;
   for (const switch_spec& row : switch_table) {
+    if (row.target_var == &run::opt_jobserver_auth) {
+      if (all) add_pool_entry(&entries, row);
+      continue;
+    }
     if ((row.env_bits & to_env) == 0) continue;
     if (for_makefiles && (row.env_bits & not_for_makefiles) != 0) continue;
     add_entries(&entries, row, all);

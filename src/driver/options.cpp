@@ -45,8 +45,9 @@ void reset_options_for_tests() {
     *list = run::text_list{};
   }
   run::job_slot_limit = 1;
+  run::job_slots_on_command_line = false;
   run::opt_max_load = -1.0;
-  for (char** text : {&run::opt_sync_text, &run::opt_jobserver_name, &run::opt_sync_mutex}) {
+  for (char** text : {&run::opt_sync_text, &run::opt_jobserver_name, &run::opt_jobserver_auth, &run::opt_sync_mutex}) {
     std::free(*text);
     *text = nullptr;
   }

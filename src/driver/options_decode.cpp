@@ -148,6 +148,7 @@ void decode_switches(int argc, const char* const* argv, bool from_environment) {
       continue;
     }
     const decode_step step{argc, argv, &scan, !from_environment || (row->env_bits & from_env) != 0};
+    if (!from_environment && row->target_var == &run::job_slot_limit) run::job_slots_on_command_line = true;
     if (!apply_switch(*row, step)) bad = true;
   }
   if (!from_environment && (bad || run::opt_help)) {

@@ -1,4 +1,4 @@
-// The 35 switch rows and the nine long-name aliases.  The row order is the
+// The 36 switch rows and the nine long-name aliases.  The row order is the
 // order in which build_makeflags writes the switches.
 #include "driver/switch_table.h"
 
@@ -60,6 +60,8 @@ const switch_spec switch_table[switch_count] = {
     {132, kind_flag, &run::opt_warn_undefined, env_both, nullptr, nullptr, "warn-undefined-variables"},
     {133, kind_string_list, &run::opt_eval_texts, from_env, nullptr, nullptr, "eval"},
     {134, kind_string, &run::opt_sync_mutex, env_both, nullptr, nullptr, "sync-mutex"},
+    // Read only: build_makeflags writes what children may use.
+    {135, kind_string, &run::opt_jobserver_auth, from_env, nullptr, nullptr, "jobserver-auth"},
 };
 
 namespace {

@@ -38,7 +38,7 @@ struct switch_spec {
   const char* long_name = nullptr;
 };
 
-inline constexpr unsigned switch_count = 35;
+inline constexpr unsigned switch_count = 36;
 extern const switch_spec switch_table[switch_count];
 
 // The row whose short_code is `code`, or null.

@@ -8,6 +8,7 @@
 #include "exec/command_line.h"
 #include "exec/compile_db.h"
 #include "exec/jobs.h"
+#include "exec/jobserver.h"
 #include "exec/program_name.h"
 #include "exec/recipe.h"
 #include "exec/unfinished_targets.h"
@@ -119,7 +120,10 @@ step run_pending_command(job_child* job) {
     err_fd = job->out_record.err_fd;
   }
   watch_job_targets(job);
-  platform::process_record* process = platform::start_process(argv, job->env_block, out_fd, err_fd);
+  pool_loan loan;
+  char** env = recursive ? lend_pool(job->env_block, &loan) : job->env_block;
+  platform::process_record* process = platform::start_process(argv, env, out_fd, err_fd);
+  end_pool_loan(&loan);
   if (process == nullptr) {
     report_refused_start(argv);
     discard_command(job, argv);

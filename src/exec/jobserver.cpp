@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/jobs.h"
 #include "platform/jobserver_semaphore.h"
@@ -28,11 +29,50 @@ void forget_jobserver_name() {
   run::opt_jobserver_name = nullptr;
 }
 
+// A pool from another program's server.  Its -jN in MAKEFLAGS is that
+// server's own count, which the pool already enforces; only a count given to
+// this run on its command line takes it out of the pool.
+void join_handed_pool(const char* text) {
+  if (run::job_slots_on_command_line && run::job_slot_limit != 0) {
+    if (run::restart_count == 0)
+      run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
+    return;
+  }
+  std::string reason;
+  bool hint_recursive = false;
+  if (!platform::sem_join_handed(text, &reason, &hint_recursive)) {
+    // One job at a time: a bare -j that came with the pool means no limit.
+    run::job_slot_limit = 1;
+    if (run::restart_count != 0) return;
+    const char* hint = hint_recursive ? " (the parent's command that starts this run may need to be marked recursive, "
+                                        "with '+' or $(MAKE))"
+                                      : "";
+    run::msg_error(nullptr, std::strlen(text) + reason.size() + std::strlen(hint),
+                   "warning: the jobserver handed down as --jobserver-auth=%s is not usable: %s; running one job at a "
+                   "time%s",
+                   text, reason.c_str(), hint);
+    return;
+  }
+  run::job_slot_limit = 0;
+  if (debug_jobs()) {
+    std::printf("Jobserver client (--jobserver-auth=%s)\n", text);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 void join_jobserver() {
   const char* name = run::opt_jobserver_name;
-  if (name == nullptr) return;
+  // Another program's server may put its own text under our option name too.
+  if (name != nullptr && run::opt_jobserver_auth != nullptr && !platform::sem_is_own_name(name)) {
+    forget_jobserver_name();
+    name = nullptr;
+  }
+  if (name == nullptr) {
+    if (run::opt_jobserver_auth != nullptr) join_handed_pool(run::opt_jobserver_auth);
+    return;
+  }
   if (!platform::sem_open_by_name(name)) {
     platform::sem_error error = platform::sem_last_error();
     run::msg_fatal(nullptr, std::strlen(name) + error.text.size() + 20,

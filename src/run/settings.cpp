@@ -34,6 +34,8 @@ unsigned job_slot_limit = 1;
 double opt_max_load = -1.0;
 char* opt_sync_text = nullptr;
 char* opt_jobserver_name = nullptr;
+char* opt_jobserver_auth = nullptr;
+bool job_slots_on_command_line = false;
 char* opt_sync_mutex = nullptr;
 
 unsigned debug_mask = 0;

@@ -57,6 +57,11 @@ extern unsigned job_slot_limit;  // 0: no limit
 extern double opt_max_load;      // -1.0: no load limit
 extern char* opt_sync_text;
 extern char* opt_jobserver_name;
+// --jobserver-auth as another program's server hands it down (read only
+// when this run joins a pool; what children get is written afresh).
+extern char* opt_jobserver_auth;
+// Whether -j was given on this run's own command line (not in MAKEFLAGS).
+extern bool job_slots_on_command_line;
 extern char* opt_sync_mutex;
 
 // Values derived after each decoding.

@@ -65,6 +65,29 @@ bool sem_open_by_name(const char* name) {
   return true;
 }
 
+// Any text may name a semaphore.
+bool sem_is_own_name(const char*) { return true; }
+
+bool sem_join_handed(const char* text, std::string* reason, bool* hint_recursive) {
+  *hint_recursive = false;
+  sem_close();
+  if (sem_open_by_name(text)) return true;
+  *reason = "semaphore '" + std::string(text) + "': " + system_message(last_error);
+  return false;
+}
+
+// Children open the semaphore by its name; nothing is inherited.
+const char* sem_auth_text() { return semaphore_name.c_str(); }
+
+// Nothing is inherited by number here.
+void sem_note_inherited() {}
+
+bool sem_lend_descriptors(int*, int*) { return false; }
+
+void sem_end_loan() {}
+
+void sem_keep_for_reexec() {}
+
 void sem_close() {
   if (semaphore != nullptr) CloseHandle(semaphore);
   semaphore = nullptr;
