@@ -23,7 +23,7 @@ SUB = """.DELETE_ON_ERROR:
 N := $(shell seq 1 40)
 all: name $(addprefix t,$(N))
 .PHONY: name
-name: ; @echo '$(MAKEFLAGS)' | grep -o 'qormake_semaphore_[0-9]*' > ../name
+name: ; @echo '$(MAKEFLAGS)' | grep -o 'qormake_semaphore_[0-9]*' | head -n 1 > ../name
 t%: ; @echo partial > $@; sleep 0.5; echo done > $@
 """
 # How long the processes of an ended run may take to go (each got its
