@@ -3,7 +3,6 @@
 // text awaiting second expansion, expanded with the file's variables and $*.
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/char_class.h"
@@ -53,7 +52,7 @@ bool is_plain_name(const std::string& text) {
 
 void plain_names(const search_subject& subject, const prereq* p, const rule_candidate& candidate,
                  const std::string& stem, name_store* store, std::vector<candidate_name>* names) {
-  std::string text;
+  std::string& text = store_text(store);
   const char* percent = std::strchr(p->name, '%');
   if (percent == nullptr) {
     text = p->name;
@@ -70,8 +69,7 @@ void plain_names(const search_subject& subject, const prereq* p, const rule_cand
     candidate_name entry;
     entry.order_only = order_only;
     entry.literal = text == p->name;
-    store->push_back(std::move(text));
-    entry.name = store->back().c_str();
+    entry.name = text.c_str();
     names->push_back(entry);
     return;
   }

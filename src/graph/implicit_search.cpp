@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/string_cache.h"
 #include "core/text.h"
@@ -25,6 +26,34 @@
 namespace graph {
 
 namespace {
+
+// What one search works in.  A search may start another (an intermediate
+// file's), so each search in progress has its own; they are kept for the run
+// so that their buffers serve later searches instead of being made anew.
+struct search_scratch {
+  std::vector<rule_candidate> candidates;
+  std::vector<candidate_name> names;
+  std::vector<prereq_found> found;
+  name_store store;
+  std::string stem;
+};
+
+std::vector<std::unique_ptr<search_scratch>> scratches;
+size_t scratches_in_use = 0;
+
+// Lends the next free scratch for the lifetime of one search.
+struct scratch_loan {
+  search_scratch* scratch;
+  scratch_loan() {
+    if (scratches_in_use == scratches.size()) scratches.push_back(std::make_unique<search_scratch>());
+    scratch = scratches[scratches_in_use++].get();
+    scratch->candidates.clear();
+    scratch->found.clear();
+  }
+  ~scratch_loan() { --scratches_in_use; }
+  scratch_loan(const scratch_loan&) = delete;
+  scratch_loan& operator=(const scratch_loan&) = delete;
+};
 
 // Stems longer than this are not tried: no real file name needs one, and
 // names built from them would only be longer.
@@ -87,6 +116,23 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   return true;
 }
 
+// Orders candidates by stem length, keeping list order among equals.  The
+// list is short for nearly every name, and an insertion sort then needs no
+// buffer of its own.
+void sort_by_stem_length(std::vector<rule_candidate>* candidates) {
+  const auto shorter = [](const rule_candidate& a, const rule_candidate& b) { return a.stem_length < b.stem_length; };
+  if (candidates->size() > 32) {
+    std::stable_sort(candidates->begin(), candidates->end(), shorter);
+    return;
+  }
+  for (size_t i = 1; i < candidates->size(); ++i) {
+    const rule_candidate moving = (*candidates)[i];
+    size_t j = i;
+    for (; j > 0 && shorter(moving, (*candidates)[j - 1]); --j) (*candidates)[j] = (*candidates)[j - 1];
+    (*candidates)[j] = moving;
+  }
+}
+
 // Every matching target pattern of every usable rule, in list order.
 bool collect_candidates(const search_subject& subject, std::vector<rule_candidate>* candidates) {
   bool specific_match = false;
@@ -108,8 +154,7 @@ bool collect_candidates(const search_subject& subject, std::vector<rule_candidat
       candidates->push_back(candidate);
     }
   }
-  std::stable_sort(candidates->begin(), candidates->end(),
-                   [](const rule_candidate& a, const rule_candidate& b) { return a.stem_length < b.stem_length; });
+  sort_by_stem_length(candidates);
   if (specific_match) {
     for (rule_candidate& candidate : *candidates)
       if (!candidate.rule->is_terminal && has_match_anything_target(candidate.rule)) candidate.rule = nullptr;
@@ -181,7 +226,9 @@ void discard_found(std::vector<prereq_found>* found) {
 
 // Tries one candidate; true when its rule applies, with `found` filled.
 bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
-                   bool* scope_ready, std::string* stem, name_store* store, std::vector<prereq_found>* found) {
+                   bool* scope_ready, search_scratch* scratch) {
+  std::string* stem = &scratch->stem;
+  std::vector<prereq_found>* found = &scratch->found;
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
@@ -197,8 +244,10 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   const char* saved_stem = file->stem;
   file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
   rule->being_tried = 1;
-  std::vector<candidate_name> names;
-  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, store, &names);
+  std::vector<candidate_name>& names = scratch->names;
+  names.clear();
+  scratch->store.used = 0;
+  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &scratch->store, &names);
   verdict outcome = verdict::accepted;
   for (const candidate_name& entry : names) {
     outcome = examine_name(subject, entry, intermediates_allowed, found);
@@ -228,19 +277,18 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   if (!archive && !is_member_name(subject.name))
     subject.dir_length = directory_part_length(subject.name, subject.length);
 
-  std::vector<rule_candidate> candidates;
+  const scratch_loan loan;
+  search_scratch* scratch = loan.scratch;
+  std::vector<rule_candidate>& candidates = scratch->candidates;
   if (!collect_candidates(subject, &candidates)) return 0;
 
   bool scope_ready = false;
-  std::string stem;
-  std::vector<prereq_found> found;
-  name_store store;
   for (int pass = 0; pass < 2; ++pass) {
     const bool intermediates_allowed = pass == 1;
     for (rule_candidate& candidate : candidates) {
       if (candidate.rule == nullptr || (intermediates_allowed && candidate.rule->is_terminal)) continue;
-      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, &stem, &store, &found)) continue;
-      apply_found_rule(subject, candidate, stem, found);
+      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch)) continue;
+      apply_found_rule(subject, candidate, scratch->stem, scratch->found);
       return 1;
     }
   }

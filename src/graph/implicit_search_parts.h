@@ -40,10 +40,23 @@ struct search_subject {
   unsigned level = 0;
 };
 
-// Names made for one search and not (yet) interned: most are looked up once
-// and dropped, and interning them all would only swell the string cache.
-// A deque never moves its elements, so the texts stay put while it grows.
-using name_store = std::deque<std::string>;
+// Names made for the rule being tried and not (yet) interned: most are looked
+// up once and dropped, and interning them all would only swell the string
+// cache.  The texts outlive the try so that their buffers serve the next one;
+// a deque never moves its elements, so a text stays put while it grows.
+struct name_store {
+  std::deque<std::string> texts;
+  size_t used = 0;  // texts handed out since the last reset
+};
+
+// A text of `store` for one more name, emptied; it stays valid until the
+// store is reset.
+inline std::string& store_text(name_store* store) {
+  if (store->used == store->texts.size()) store->texts.emplace_back();
+  std::string& text = store->texts[store->used++];
+  text.clear();
+  return text;
+}
 
 // A prerequisite name produced from a rule, before it is examined.
 struct candidate_name {
