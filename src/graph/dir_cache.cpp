@@ -29,6 +29,21 @@ namespace {
 core::hash_table listing_table;
 constexpr unsigned max_half_read = 10;
 
+// The record last found by name.  Implicit search asks about many names in
+// one directory in a row; this spares hashing the directory's name each time.
+// Records live until the tables are set up again.
+dir_record* last_record = nullptr;
+
+// The record of directory `name`, or null when it was never asked about.
+dir_record* known_dir(const char* name) {
+  if (last_record != nullptr && std::strcmp(last_record->name, name) == 0) return last_record;
+  dir_record key;
+  key.name = name;
+  dir_record* record = static_cast<dir_record*>(core::ht_lookup(&dir_table, &key));
+  if (record != nullptr) last_record = record;
+  return record;
+}
+
 // --- dir_table: records by name ---
 
 uint32_t record_primary(const void* item) { return core::string_hash_primary(static_cast<const dir_record*>(item)->name); }
@@ -213,19 +228,22 @@ void init_dir_tables() {
     core::ht_release(&listing_table, false);
   }
   open_listing_streams = 0;
+  last_record = nullptr;
   core::ht_setup(&dir_table, 199, record_primary, record_step, record_compare);
   core::ht_setup(&listing_table, 199, listing_primary, listing_step, listing_compare);
 }
 
 dir_record* find_dir(const char* name) {
+  if (last_record != nullptr && std::strcmp(last_record->name, name) == 0) return last_record;
   dir_record key;
   key.name = name;
   void** slot = core::ht_probe(&dir_table, &key);
-  if (!core::ht_slot_empty(slot)) return static_cast<dir_record*>(*slot);
+  if (!core::ht_slot_empty(slot)) return last_record = static_cast<dir_record*>(*slot);
   dir_record* record = new dir_record();
   record->name = core::intern_string(name);
   core::ht_put_at(&dir_table, record, slot);
   record->contents = find_listing(name);
+  last_record = record;
   return record;
 }
 
@@ -273,10 +291,8 @@ void mark_impossible(const char* path) {
 
 bool is_impossible(const char* path) {
   split_path parts(path);
-  dir_record key;
-  key.name = parts.dir();
   // Only a directory already asked about can hold a mark: no new record.
-  const dir_record* record = static_cast<const dir_record*>(core::ht_lookup(&dir_table, &key));
+  const dir_record* record = known_dir(parts.dir());
   if (record == nullptr || record->contents == nullptr || record->contents->listed_names.slots == nullptr) return false;
   const listed_file* found = lookup_name(record->contents, parts.file);
   return found != nullptr && found->impossible;
@@ -284,9 +300,7 @@ bool is_impossible(const char* path) {
 
 known_presence presence_known(const char* path) {
   split_path parts(path);
-  dir_record key;
-  key.name = parts.dir();
-  const dir_record* record = static_cast<const dir_record*>(core::ht_lookup(&dir_table, &key));
+  const dir_record* record = known_dir(parts.dir());
   if (record == nullptr) return known_presence::unknown;
   const dir_listing* listing = record->contents;
   if (listing == nullptr || listing->listed_names.slots == nullptr) {

@@ -47,7 +47,16 @@ void parse_names(char* text, const char* prefix, bool* order_only, const char* r
 // name: no blank, quoting, archive parentheses, wildcard, leading "~" or "./".
 bool is_plain_name(const std::string& text) {
   if (text.empty() || text[0] == '~' || (text.size() > 2 && text[0] == '.' && text[1] == '/')) return false;
-  return text.find_first_of(" \t\n\r\v\f\\()?*[") == std::string::npos;
+  for (const char c : text) {
+    switch (c) {
+      case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
+      case '\\': case '(': case ')': case '?': case '*': case '[':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
 }
 
 void plain_names(const search_subject& subject, const prereq* p, const rule_candidate& candidate,
