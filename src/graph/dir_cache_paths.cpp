@@ -13,9 +13,7 @@ std::string shared_dir;
 }  // namespace
 
 split_path::split_path(const char* path) {
-  const char* last = nullptr;
-  for (const char* c = path; *c != '\0'; ++c)
-    if (platform::is_dir_separator(*c)) last = c;
+  const char* last = platform::last_dir_separator(path);
   const bool drive = platform::has_drive_letters() && path[0] != '\0' && path[1] == ':';
   if (last == nullptr) {
     if (drive) {

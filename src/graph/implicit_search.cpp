@@ -70,9 +70,7 @@ bool has_match_anything_target(const pattern_rule* rule) {
 }
 
 size_t directory_part_length(const char* name, size_t length) {
-  const char* last = nullptr;
-  for (const char* c = name; *c != '\0'; ++c)
-    if (platform::is_dir_separator(*c)) last = c;
+  const char* last = platform::last_dir_separator(name);
   if (last == nullptr && platform::has_drive_letters() && length >= 2 && name[1] == ':') last = name + 1;
   if (last == nullptr || last == name + length - 1) return 0;
   return static_cast<size_t>(last - name) + 1;
@@ -95,7 +93,9 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   if (pattern_length > subject.length) return false;
   // Most patterns fail on their suffix: test it before anything else.
   const size_t suffix_length = pattern_length - prefix - 1;
-  if (std::memcmp(suffix, subject.name + subject.length - suffix_length, suffix_length) != 0) return false;
+  const char* tail = subject.name + subject.length - suffix_length;
+  if (suffix_length > 0 && suffix[suffix_length - 1] != tail[suffix_length - 1]) return false;
+  if (std::memcmp(suffix, tail, suffix_length) != 0) return false;
   size_t start = prefix;
   size_t stem = subject.length - pattern_length + 1;
   const bool prefixed = subject.dir_length > 0 && !pattern_has_directory(pattern);

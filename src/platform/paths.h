@@ -8,6 +8,8 @@ namespace platform {
 
 // True for a character that separates directories ('/' here; '\' too on Windows).
 bool is_dir_separator(char c);
+// The last directory separator in `path`, or null when it has none.
+const char* last_dir_separator(const char* path);
 // The character between the directories of a list such as PATH or VPATH (':' here,
 // ';' on Windows).
 char path_list_separator();

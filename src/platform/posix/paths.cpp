@@ -15,6 +15,8 @@ namespace platform {
 
 bool is_dir_separator(char c) { return c == '/'; }
 
+const char* last_dir_separator(const char* path) { return std::strrchr(path, '/'); }
+
 char path_list_separator() { return ':'; }
 
 // "//name" is a name like any other here.

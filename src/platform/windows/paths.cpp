@@ -9,6 +9,13 @@ namespace platform {
 
 bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
 
+const char* last_dir_separator(const char* path) {
+  const char* last = nullptr;
+  for (const char* c = path; *c != '\0'; ++c)
+    if (*c == '/' || *c == '\\') last = c;
+  return last;
+}
+
 char path_list_separator() { return ';'; }
 
 const char* default_lib_patterns() { return "lib%.dll.a %.dll.a lib%.a %.lib lib%.dll %.dll"; }
