@@ -47,6 +47,11 @@ var_record* lookup_var(const char* name, size_t length) {
   hashes.primary = var_name_hash_primary(&key);
   bool inherited = false;  // an inherited scope was entered: private ones are hidden
   for (chain_link* link = current_scope; link; link = link->next) {
+    // Long chains of file scopes are mostly empty sets: no probe for those.
+    if (link->set->table.item_count == 0) {
+      inherited = inherited || link->next_is_inherited;
+      continue;
+    }
     void** slot = core::ht_probe_hashed(&link->set->table, &key, &hashes);
     var_record* var = core::ht_slot_empty(slot) ? nullptr : static_cast<var_record*>(*slot);
     if (var && !(var->is_private && inherited)) {
