@@ -37,7 +37,9 @@ TEST_F(WindowsFuncShellTest, ShellOutput) {
   const Case cases[] = {
       {"$(shell echo a& echo b)", "a b"},
       {"[$(shell exit /b 3)]", "[]"},
-      {"$(shell echo %EXPORTED%)", "from make"},
+      // A command-line variable reaches recipes, not the shell function's
+      // command, which gets the program's own environment.
+      {"$(shell if defined EXPORTED (echo set) else (echo unset))", "unset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
