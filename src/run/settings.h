@@ -14,7 +14,8 @@ struct text_list {
   unsigned capacity = 0;
 };
 
-enum sync_type { sync_none = 0, sync_line = 1, sync_target = 2, sync_recurse = 3 };
+// The -O/--output-sync modes, in the order of their names.
+enum class sync_type { none = 0, line = 1, target = 2, recurse = 3 };
 
 enum : unsigned {
   debug_basic = 1,
@@ -25,49 +26,57 @@ enum : unsigned {
   debug_all = 0xfff,
 };
 
-// Switch variables (initial values as the switch table states).
-extern int opt_always_make;
-extern int opt_debug_all;
-extern int opt_suspend;
-extern int opt_env_overrides;
-extern int opt_help;
-extern int opt_ignore_errors;
-extern int opt_keep_going;
-extern int opt_check_symlinks;
-extern int opt_just_print;
-extern int opt_print_data_base;
-extern int opt_question;
-extern int opt_no_builtin_rules;
-extern int opt_no_builtin_variables;
-extern int opt_silent;
-extern int opt_touch;
-extern int opt_version;
-extern int opt_print_directory;
-extern int opt_trace;
-extern int opt_no_print_directory;
-extern int opt_warn_undefined;
-extern text_list opt_directories;
-extern text_list opt_makefiles;
-extern text_list opt_include_dirs;
-extern text_list opt_old_files;
-extern text_list opt_new_files;
-extern text_list opt_debug_words;
-extern text_list opt_eval_texts;
-extern unsigned job_slot_limit;  // 0: no limit
-extern double opt_max_load;      // -1.0: no load limit
-extern char* opt_sync_text;
-extern char* opt_jobserver_name;
-// --jobserver-auth as another program's server hands it down (read only
-// when this run joins a pool; what children get is written afresh).
-extern char* opt_jobserver_auth;
-// Whether -j was given on this run's own command line (not in MAKEFLAGS).
-extern bool job_slots_on_command_line;
-extern char* opt_sync_mutex;
+// The switches of one run.  The driver's switch table points at the fields it
+// decodes (initial values as that table states); the last three are derived
+// from them after each decoding.  File lists hold interned names, the other
+// lists and texts own heap copies.
+struct switch_settings {
+  bool always_make = false;           // -B: every target counts as out of date
+  bool debug_all = false;             // -d: all debug output
+  bool suspend = false;               // -D: pause at start for a debugger
+  bool env_overrides = false;         // -e: the environment beats makefile values
+  bool help = false;                  // -h: print the usage text
+  bool ignore_errors = false;         // -i: failed commands do not stop a recipe
+  bool keep_going = false;            // -k (-S clears it): go on after a failed target
+  bool check_symlinks = false;        // -L: a link's own time counts too
+  bool just_print = false;            // -n: print recipes, run none
+  bool print_data_base = false;       // -p: print the rules and variables
+  bool question = false;              // -q: only say whether anything is out of date
+  bool no_builtin_rules = false;      // -r: no built-in rules or suffixes
+  bool no_builtin_variables = false;  // -R: no built-in variables
+  bool silent = false;                // -s: echo no commands
+  bool touch = false;                 // -t: touch targets instead of remaking them
+  bool version = false;               // -v: print the version
+  bool print_directory = false;       // -w: announce the working directory
+  bool trace = false;                 // --trace: say why each recipe runs
+  bool no_print_directory = false;    // --no-print-directory
+  bool warn_undefined = false;        // --warn-undefined-variables
+  text_list directories;              // -C, in order
+  text_list makefiles;                // -f, in order
+  text_list include_dirs;             // -I, in order
+  text_list old_files;                // -o
+  text_list new_files;                // -W
+  text_list debug_words;              // --debug words as given
+  text_list eval_texts;               // --eval texts, in order
+  unsigned job_slot_limit = 1;        // -j; 0: no limit
+  double max_load = -1.0;             // -l; -1.0: no load limit
+  char* sync_text = nullptr;          // -O as given; null: not given
+  char* jobserver_name = nullptr;     // --jobserver-fds: the pool's name
+  // --jobserver-auth as another program's server hands it down (read only
+  // when this run joins a pool; what children get is written afresh).
+  char* jobserver_auth = nullptr;
+  // Whether -j was given on this run's own command line (not in MAKEFLAGS).
+  bool job_slots_on_command_line = false;
+  char* sync_mutex = nullptr;         // --sync-mutex: the output lock's name
 
-// Values derived after each decoding.
-extern unsigned debug_mask;
-extern bool verify_file_table;
-extern int sync_mode;
+  // Derived after each decoding.
+  unsigned debug_mask = 0;            // debug_* bits of -d and --debug
+  bool verify_file_table = false;     // any debug output is on
+  sync_type sync_mode = sync_type::none;  // from sync_text
+};
+
+// The run's switches.
+extern switch_settings settings;
 
 // A variable assigned on the command line or in MAKEFLAGS.
 struct assignment_link {
