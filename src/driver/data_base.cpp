@@ -19,7 +19,7 @@ void show_version() {
   static bool shown = false;
   if (shown) return;
   shown = true;
-  const char* prefix = run::opt_print_data_base ? "# " : "";
+  const char* prefix = run::settings.print_data_base ? "# " : "";
   std::printf("%sQor Make %s\n", prefix, QORMAKE_VERSION);
   std::printf("%sBuilt for %s\n", prefix, QORMAKE_HOST);
   std::fflush(stdout);

@@ -23,7 +23,7 @@ namespace driver {
 namespace {
 
 void banner_step(int) {
-  if (run::opt_version) show_version();
+  if (run::settings.version) show_version();
 }
 
 void wait_for_jobs_step(int status) {
@@ -41,8 +41,8 @@ void stdin_copy_step(int) { remove_stdin_makefile_copy(); }
 void intermediate_files_step(int) { graph::remove_intermediate_files(false); }
 
 void data_base_step(int) {
-  if (run::opt_print_data_base) dump_data_base();
-  if (run::verify_file_table) graph::file_table_verify();
+  if (run::settings.print_data_base) dump_data_base();
+  if (run::settings.verify_file_table) graph::file_table_verify();
 }
 
 void compile_db_step(int) { exec::write_compile_db(); }

@@ -49,7 +49,7 @@ void choose_default_goal() {
 }
 
 void update_the_goals() {
-  if (run::debug_mask & run::debug_basic) {
+  if (run::settings.debug_mask & run::debug_basic) {
     std::printf("Updating goal targets....\n");
     std::fflush(stdout);
   }

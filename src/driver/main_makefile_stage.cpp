@@ -42,7 +42,7 @@ std::vector<graph::timestamp> stamp_makefiles() {
   while (*link != nullptr) {
     graph::prereq* entry = *link;
     if (might_loop(entry->file)) {
-      if (run::debug_mask & run::debug_verbose) {
+      if (run::settings.debug_mask & run::debug_verbose) {
         std::printf("Makefile '%s' might loop; not remaking it.\n", entry->file->name);
         std::fflush(stdout);
       }
@@ -102,9 +102,9 @@ void stop_for_unread_includes() {
 
 void update_makefiles(int argc, char** argv) {
   if (run::makefile_list == nullptr) return;
-  unsigned saved_debug_mask = run::debug_mask;
-  if (!(run::debug_mask & run::debug_makefiles)) run::debug_mask = 0;
-  if (run::debug_mask & run::debug_basic) {
+  unsigned saved_debug_mask = run::settings.debug_mask;
+  if (!(run::settings.debug_mask & run::debug_makefiles)) run::settings.debug_mask = 0;
+  if (run::settings.debug_mask & run::debug_basic) {
     std::printf("Updating makefiles....\n");
     std::fflush(stdout);
   }
@@ -125,7 +125,7 @@ void update_makefiles(int argc, char** argv) {
     if (any_failed) run::finish_and_exit(2);
   }
   stop_for_unread_includes();
-  run::debug_mask = saved_debug_mask;
+  run::settings.debug_mask = saved_debug_mask;
 }
 
 }  // namespace driver

@@ -16,10 +16,10 @@ namespace driver {
 
 void define_builtins() {
   reader::define_builtin_suffixes();
-  if (!run::opt_no_builtin_rules) reader::install_builtin_suffix_rules();
+  if (!run::settings.no_builtin_rules) reader::install_builtin_suffix_rules();
   vars::define_startup_vars();
   build_makeflags(false, false)->export_setting = vars::export_yes;
-  if (!run::opt_no_builtin_variables) reader::define_builtin_vars();
+  if (!run::settings.no_builtin_variables) reader::define_builtin_vars();
 }
 
 void enter_default_goal() {
@@ -30,14 +30,14 @@ void enter_default_goal() {
 void complete_rules() {
   graph::finalize_graph();
   graph::convert_suffix_rules();
-  if (!run::opt_no_builtin_rules) reader::install_builtin_pattern_rules();
+  if (!run::settings.no_builtin_rules) reader::install_builtin_pattern_rules();
   graph::count_rule_limits();
   reader::build_search_paths();
 }
 
 void mark_old_files() {
-  for (unsigned i = 0; i < run::opt_old_files.count; ++i) {
-    graph::file_node* file = graph::file_add(run::opt_old_files.items[i]);
+  for (unsigned i = 0; i < run::settings.old_files.count; ++i) {
+    graph::file_node* file = graph::file_add(run::settings.old_files.items[i]);
     file->was_updated = true;
     file->known_mtime = graph::ts_very_old;
     file->mtime_before_remake = graph::ts_very_old;
@@ -47,8 +47,8 @@ void mark_old_files() {
 }
 
 void mark_new_files() {
-  for (unsigned i = 0; i < run::opt_new_files.count; ++i) {
-    graph::file_node* file = graph::file_add(run::opt_new_files.items[i]);
+  for (unsigned i = 0; i < run::settings.new_files.count; ++i) {
+    graph::file_node* file = graph::file_add(run::settings.new_files.items[i]);
     file->known_mtime = graph::ts_max;
     file->mtime_before_remake = graph::ts_max;
   }

@@ -105,16 +105,16 @@ void reexecute(int argc, char** argv) {
     run::msg_fatal(nullptr, 0, "Makefiles still remade after %u restarts; giving up", max_restarts);
   }
   graph::remove_intermediate_files(false);
-  if (run::opt_print_data_base) dump_data_base();
+  if (run::settings.print_data_base) dump_data_base();
   exec::jobserver_cleanup(0);
   exec::keep_pool_for_reexec();
 
   std::vector<std::string> arguments =
-      reexec_arguments(argc, argv, run::opt_makefiles, makefile_arg_origins, run::stdin_makefile_copy);
-  if (run::opt_directories.count > 0) change_back_to_launch_directory();
+      reexec_arguments(argc, argv, run::settings.makefiles, makefile_arg_origins, run::stdin_makefile_copy);
+  if (run::settings.directories.count > 0) change_back_to_launch_directory();
   ++run::restart_count;
-  if (run::created_slot_count != 0) run::job_slot_limit = run::created_slot_count;
-  if (run::debug_mask & run::debug_basic) {
+  if (run::created_slot_count != 0) run::settings.job_slot_limit = run::created_slot_count;
+  if (run::settings.debug_mask & run::debug_basic) {
     std::printf("Re-executing[%u]:", run::restart_count);
     for (const std::string& argument : arguments) std::printf(" %s", argument.c_str());
     std::printf("\n");

@@ -34,7 +34,7 @@ char* shell_for_rooted_command() { return vars::expand_alloc("$(SHELL)", nullptr
 // Steps 1 to 9: the process, the tables, the working directory.
 void start_up(char** argv) {
   platform::sem_note_inherited();
-  platform::install_crash_handler(argv[0], &run::debug_mask, run::debug_verbose);
+  platform::install_crash_handler(argv[0], &run::settings.debug_mask, run::debug_verbose);
   exec::reset_shell_choice();
   run::init_output(&run::driver_output);
   core::build_char_class_map();
@@ -42,7 +42,7 @@ void start_up(char** argv) {
   register_exit_steps();
   run::set_interrupt_cleanup(exec::fatal_signal_handler);
   platform::install_interrupt_handlers(exec::last_resort_cleanup);
-  platform::install_start_hooks(&run::debug_mask, run::debug_jobs, shell_for_rooted_command);
+  platform::install_start_hooks(&run::settings.debug_mask, run::debug_jobs, shell_for_rooted_command);
   run::init_output(nullptr);
   run::self_name = program_name_from_argv0(argv[0]);
   create_tables();
@@ -61,8 +61,8 @@ void decode_everything(int argc, char** argv) {
   sync_driver_collection(true);
   set_nesting_level();
   exec::setup_job_trace();
-  if (run::opt_suspend) suspend_for_debug(argv[0]);
-  run::force_remake = run::opt_always_make && run::restart_count == 0;
+  if (run::settings.suspend) suspend_for_debug(argv[0]);
+  run::force_remake = run::settings.always_make && run::restart_count == 0;
   handle_version_switch();
   make_argv0_absolute(argv);
   // When the working directory could not be read it is unknown, not "".
@@ -73,8 +73,8 @@ void decode_everything(int argc, char** argv) {
   change_to_directories();
   exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   apply_print_directory_defaults();
-  if (run::opt_no_builtin_variables) run::opt_no_builtin_rules = 1;
-  reader::setup_include_dirs(&run::opt_include_dirs);
+  if (run::settings.no_builtin_variables) run::settings.no_builtin_rules = true;
+  reader::setup_include_dirs(&run::settings.include_dirs);
   refresh_directory_after_changes();
 }
 
@@ -84,12 +84,12 @@ void read_makefiles() {
   define_builtins();
   enter_default_goal();
   evaluate_eval_texts();
-  run::makefile_list = reader::read_startup_makefiles(&run::opt_makefiles);
+  run::makefile_list = reader::read_startup_makefiles(&run::settings.makefiles);
   if (exec::shell_not_found) exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   redecode_after_reading();
   sync_driver_collection(true);
   become_jobserver();
-  if (run::opt_check_symlinks) disable_symlink_check();
+  if (run::settings.check_symlinks) disable_symlink_check();
   build_makeflags(true, false);
   complete_rules();
   mark_old_files();
@@ -115,7 +115,7 @@ void run_main_sequence(int argc, char** argv) {
   read_makefiles();
   update_makefiles(argc, argv);
   build_makeflags(true, false);
-  run::force_remake = run::opt_always_make != 0;
+  run::force_remake = run::settings.always_make != 0;
   if (run::restart_count != 0) mark_new_files();
   remove_stdin_makefile_copy();
   choose_default_goal();

@@ -92,11 +92,11 @@ void suspend_for_debug(const char* argv0) {
 }
 
 void handle_version_switch() {
-  if (run::opt_version) {
+  if (run::settings.version) {
     show_version();
     run::finish_and_exit(0);
   }
-  if (run::debug_mask & run::debug_basic) show_version();
+  if (run::settings.debug_mask & run::debug_basic) show_version();
 }
 
 void make_argv0_absolute(char** argv) {

@@ -65,7 +65,7 @@ bool listed(const run::text_list& list, const char* name) {
 // program delete some unrelated file.
 void adopt_inherited_copy() {
   if (inherited_stdin_copy == nullptr || run::restart_count == 0 || run::stdin_makefile_copy != nullptr) return;
-  if (listed(run::opt_makefiles, inherited_stdin_copy) && listed(run::opt_old_files, inherited_stdin_copy)) {
+  if (listed(run::settings.makefiles, inherited_stdin_copy) && listed(run::settings.old_files, inherited_stdin_copy)) {
     run::stdin_makefile_copy = core::strdup_or_die(inherited_stdin_copy);
   }
 }
@@ -77,8 +77,8 @@ const char* inherited_stdin_copy = nullptr;
 
 void copy_stdin_makefiles() {
   adopt_inherited_copy();
-  for (unsigned i = 0; i < run::opt_makefiles.count; ++i) {
-    if (std::strcmp(run::opt_makefiles.items[i], "-") != 0) continue;
+  for (unsigned i = 0; i < run::settings.makefiles.count; ++i) {
+    if (std::strcmp(run::settings.makefiles.items[i], "-") != 0) continue;
     if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, 0, "Makefile from standard input specified twice");
     std::string name_template = temp_template();
     FILE* out = run::create_temp_from_template(&run::stdin_makefile_copy, name_template.c_str());
@@ -86,7 +86,7 @@ void copy_stdin_makefiles() {
     copy_standard_input(out);
 
     const char* name = core::intern_string(run::stdin_makefile_copy);
-    run::opt_makefiles.items[i] = name;
+    run::settings.makefiles.items[i] = name;
     graph::file_node* file = graph::file_add(name);
     file->was_updated = true;
     file->remake_status = graph::status_success;

@@ -42,7 +42,7 @@ void decode_environment_switches(int origin) {
 }
 
 void sync_driver_collection(bool close_first) {
-  bool collect = run::sync_mode == run::sync_line || run::sync_mode == run::sync_target;
+  bool collect = run::settings.sync_mode == run::sync_type::line || run::settings.sync_mode == run::sync_type::target;
   if (close_first && run::driver_output.collect && !collect) run::close_output(&run::driver_output);
   run::driver_output.collect = collect;
   run::current_output = collect ? &run::driver_output : nullptr;
@@ -75,8 +75,8 @@ void define_command_variables() {
 }
 
 void change_to_directories() {
-  for (unsigned i = 0; i < run::opt_directories.count; ++i) {
-    std::string dir = run::opt_directories.items[i];
+  for (unsigned i = 0; i < run::settings.directories.count; ++i) {
+    std::string dir = run::settings.directories.items[i];
     // "sub/" and "sub" are the same directory; a lone "/" stays.
     while (dir.size() > 1 && platform::is_dir_separator(dir.back())) dir.pop_back();
     if (platform::change_directory(dir.c_str()) != 0) run::msg_fatal_perror(dir.c_str());
@@ -84,12 +84,12 @@ void change_to_directories() {
 }
 
 void apply_print_directory_defaults() {
-  if (!run::opt_silent && (run::opt_directories.count > 0 || run::nesting_level > 0)) run::opt_print_directory = 1;
-  if (run::opt_no_print_directory) run::opt_print_directory = 0;
+  if (!run::settings.silent && (run::settings.directories.count > 0 || run::nesting_level > 0)) run::settings.print_directory = true;
+  if (run::settings.no_print_directory) run::settings.print_directory = false;
 }
 
 void refresh_directory_after_changes() {
-  if (run::opt_directories.count > 0) {
+  if (run::settings.directories.count > 0) {
     if (platform::read_working_directory(&current_directory)) {
       run::announced_directory = current_directory.c_str();
     } else {
@@ -102,29 +102,29 @@ void refresh_directory_after_changes() {
 }
 
 void evaluate_eval_texts() {
-  if (run::opt_eval_texts.count == 0) return;
+  if (run::settings.eval_texts.count == 0) return;
   std::string flags;
-  for (unsigned i = 0; i < run::opt_eval_texts.count; ++i) {
-    char* copy = core::strdup_or_die(run::opt_eval_texts.items[i]);
+  for (unsigned i = 0; i < run::settings.eval_texts.count; ++i) {
+    char* copy = core::strdup_or_die(run::settings.eval_texts.items[i]);
     reader::eval_text(copy, nullptr);
     std::free(copy);
     if (i > 0) flags += ' ';
     flags += "--eval=";
-    append_quoted(&flags, run::opt_eval_texts.items[i]);
+    append_quoted(&flags, run::settings.eval_texts.items[i]);
   }
   define_plain("-*-eval-flags-*-", flags.c_str(), vars::origin_automatic, false);
 }
 
 void redecode_after_reading() {
-  bool rules_were_off = run::opt_no_builtin_rules != 0;
-  bool variables_were_off = run::opt_no_builtin_variables != 0;
+  bool rules_were_off = run::settings.no_builtin_rules != 0;
+  bool variables_were_off = run::settings.no_builtin_variables != 0;
   decode_environment_switches(vars::origin_override);
-  if (!rules_were_off && run::opt_no_builtin_rules) {
+  if (!rules_were_off && run::settings.no_builtin_rules) {
     graph::file_node* suffixes = graph::file_find(".SUFFIXES");
     if (suffixes != nullptr && suffixes->is_builtin) suffixes->prereqs = nullptr;
     define_plain("SUFFIXES", "", vars::origin_default, false);
   }
-  if (!variables_were_off && run::opt_no_builtin_variables) reader::undefine_builtin_vars();
+  if (!variables_were_off && run::settings.no_builtin_variables) reader::undefine_builtin_vars();
 }
 
 void join_parent_jobserver() {
@@ -145,10 +145,10 @@ void fit_jobs_to_descriptors() {
   // Besides the jobs' files: the jobserver FIFO, the output lock, a
   // directory or makefile being read, a $(shell) pipe and a child's start.
   constexpr unsigned reserve = 8;
-  if (run::sync_mode == run::sync_none) return;
-  bool unlimited = run::job_slot_limit == 0;
+  if (run::settings.sync_mode == run::sync_type::none) return;
+  bool unlimited = run::settings.job_slot_limit == 0;
   if (unlimited && platform::sem_active()) return;  // the parent's pool decides
-  unsigned asked = unlimited ? platform::process_table_limit : run::job_slot_limit;
+  unsigned asked = unlimited ? platform::process_table_limit : run::settings.job_slot_limit;
   if (asked <= 1) return;
   unsigned per_job = run::same_stream_output == 1 ? 1 : 2;
   unsigned room = platform::descriptor_room(asked * per_job + reserve);
@@ -160,26 +160,26 @@ void fit_jobs_to_descriptors() {
     run::msg_error(nullptr, 40, "warning: -j%u needs more file descriptors than the limit allows: using -j%u.",
                    asked, fits);
   }
-  run::job_slot_limit = fits;
+  run::settings.job_slot_limit = fits;
 }
 
 // The lock is made and published before any child starts: a parent that has
 // collected nothing yet must still hand it to its sub-makes, or each would
 // make its own and their blocks would mix.
 void start_output_sync() {
-  if (run::sync_mode == run::sync_none || run::same_stream_output != -1) return;
+  if (run::settings.sync_mode == run::sync_type::none || run::same_stream_output != -1) return;
   // A failure report must reach the real stream, not a sink being set up.
   run::output_sink* saved = run::current_output;
   run::current_output = nullptr;
   run::same_stream_output = run::init_output_lock() ? 1 : 0;
   run::current_output = saved;
-  if (run::sync_mode == run::sync_none) sync_driver_collection(true);
+  if (run::settings.sync_mode == run::sync_type::none) sync_driver_collection(true);
 }
 
 void disable_symlink_check() {
   if (platform::symbolic_links_supported()) return;
   run::msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
-  run::opt_check_symlinks = 0;
+  run::settings.check_symlinks = false;
 }
 
 }  // namespace driver

@@ -125,7 +125,7 @@ std::string write_entries(const std::vector<flag_entry>& entries) {
 vars::var_record* build_makeflags(bool all, bool for_makefiles) {
   std::vector<flag_entry> entries;
   for (const switch_spec& row : switch_table) {
-    if (row.target_var == &run::opt_jobserver_auth) {
+    if (row.target_var == &run::settings.jobserver_auth) {
       if (all) add_pool_entry(&entries, row);
       continue;
     }
@@ -139,14 +139,14 @@ vars::var_record* build_makeflags(bool all, bool for_makefiles) {
   if (text.compare(0, 2, "- ") == 0) mflags += 2;
   vars::define_var("MFLAGS", 6, mflags, vars::origin_environment, true, nullptr, nullptr);
 
-  if (run::opt_eval_texts.count != 0) text += " $(-*-eval-flags-*-)";
+  if (run::settings.eval_texts.count != 0) text += " $(-*-eval-flags-*-)";
   if (all && run::command_line_assignments != nullptr) {
     text += " -- ";
     text += reader::posix_mode ? "$(-*-command-variables-*-)" : "$(MAKEOVERRIDES)";
   }
   const char* makeflags = text.c_str();
   if (!entries.empty()) ++makeflags;
-  const vars::var_origin origin = run::opt_env_overrides ? vars::origin_env_override : vars::origin_file;
+  const vars::var_origin origin = run::settings.env_overrides ? vars::origin_env_override : vars::origin_file;
   return vars::define_var("MAKEFLAGS", 9, makeflags, origin, true, nullptr, nullptr);
 }
 

@@ -28,32 +28,32 @@ void text_list_append(run::text_list* list, const char* text) {
 }
 
 void reset_options_for_tests() {
-  for (int* flag : {&run::opt_always_make, &run::opt_debug_all, &run::opt_suspend, &run::opt_env_overrides, &run::opt_help,
-                    &run::opt_ignore_errors, &run::opt_keep_going, &run::opt_check_symlinks, &run::opt_just_print,
-                    &run::opt_print_data_base, &run::opt_question, &run::opt_no_builtin_rules,
-                    &run::opt_no_builtin_variables, &run::opt_silent, &run::opt_touch, &run::opt_version,
-                    &run::opt_print_directory, &run::opt_trace, &run::opt_no_print_directory, &run::opt_warn_undefined}) {
+  for (int* flag : {&run::settings.always_make, &run::settings.debug_all, &run::settings.suspend, &run::settings.env_overrides, &run::settings.help,
+                    &run::settings.ignore_errors, &run::settings.keep_going, &run::settings.check_symlinks, &run::settings.just_print,
+                    &run::settings.print_data_base, &run::settings.question, &run::settings.no_builtin_rules,
+                    &run::settings.no_builtin_variables, &run::settings.silent, &run::settings.touch, &run::settings.version,
+                    &run::settings.print_directory, &run::settings.trace, &run::settings.no_print_directory, &run::settings.warn_undefined}) {
     *flag = 0;
   }
   // String lists own copies of their texts; file lists hold interned names.
-  for (run::text_list* list : {&run::opt_debug_words, &run::opt_eval_texts}) {
+  for (run::text_list* list : {&run::settings.debug_words, &run::settings.eval_texts}) {
     for (unsigned i = 0; i < list->count; ++i) std::free(const_cast<char*>(list->items[i]));
   }
-  for (run::text_list* list : {&run::opt_directories, &run::opt_makefiles, &run::opt_include_dirs, &run::opt_old_files,
-                          &run::opt_new_files, &run::opt_debug_words, &run::opt_eval_texts}) {
+  for (run::text_list* list : {&run::settings.directories, &run::settings.makefiles, &run::settings.include_dirs, &run::settings.old_files,
+                          &run::settings.new_files, &run::settings.debug_words, &run::settings.eval_texts}) {
     std::free(list->items);
     *list = run::text_list{};
   }
-  run::job_slot_limit = 1;
-  run::job_slots_on_command_line = false;
-  run::opt_max_load = -1.0;
-  for (char** text : {&run::opt_sync_text, &run::opt_jobserver_name, &run::opt_jobserver_auth, &run::opt_sync_mutex}) {
+  run::settings.job_slot_limit = 1;
+  run::settings.job_slots_on_command_line = false;
+  run::settings.max_load = -1.0;
+  for (char** text : {&run::settings.sync_text, &run::settings.jobserver_name, &run::settings.jobserver_auth, &run::settings.sync_mutex}) {
     std::free(*text);
     *text = nullptr;
   }
-  run::debug_mask = 0;
-  run::verify_file_table = false;
-  run::sync_mode = run::sync_none;
+  run::settings.debug_mask = 0;
+  run::settings.verify_file_table = false;
+  run::settings.sync_mode = run::sync_type::none;
   makefile_arg_origins.clear();
   core::free_list(run::command_line_assignments);
   run::command_line_assignments = nullptr;

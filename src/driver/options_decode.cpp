@@ -74,7 +74,7 @@ bool apply_text(const switch_spec& row, const decode_step& step) {
     text_list_append(static_cast<run::text_list*>(row.target_var), core::strdup_or_die(argument));
   } else {
     text_list_append(static_cast<run::text_list*>(row.target_var), command_line_file(argument));
-    if (row.target_var == &run::opt_makefiles) {
+    if (row.target_var == &run::settings.makefiles) {
       makefile_arg_origins.push_back(
           {step.scan->argument_index, step.scan->argument_offset, step.scan->long_form});
     }
@@ -148,10 +148,10 @@ void decode_switches(int argc, const char* const* argv, bool from_environment) {
       continue;
     }
     const decode_step step{argc, argv, &scan, !from_environment || (row->env_bits & from_env) != 0};
-    if (!from_environment && row->target_var == &run::job_slot_limit) run::job_slots_on_command_line = true;
+    if (!from_environment && row->target_var == &run::settings.job_slot_limit) run::settings.job_slots_on_command_line = true;
     if (!apply_switch(*row, step)) bad = true;
   }
-  if (!from_environment && (bad || run::opt_help)) {
+  if (!from_environment && (bad || run::settings.help)) {
     show_usage(bad);
     run::finish_and_exit(bad ? 2 : 0);
   }

@@ -16,13 +16,13 @@ namespace {
 // The bits one debug word adds; the word "n" clears everything instead.
 void apply_debug_letter(const char* word) {
   switch (core::to_lower(*word)) {
-    case 'a': run::debug_mask |= run::debug_all; break;
-    case 'b': run::debug_mask |= run::debug_basic; break;
-    case 'i': run::debug_mask |= run::debug_basic | run::debug_implicit; break;
-    case 'j': run::debug_mask |= run::debug_jobs; break;
-    case 'm': run::debug_mask |= run::debug_basic | run::debug_makefiles; break;
-    case 'n': run::debug_mask = 0; break;
-    case 'v': run::debug_mask |= run::debug_basic | run::debug_verbose; break;
+    case 'a': run::settings.debug_mask |= run::debug_all; break;
+    case 'b': run::settings.debug_mask |= run::debug_basic; break;
+    case 'i': run::settings.debug_mask |= run::debug_basic | run::debug_implicit; break;
+    case 'j': run::settings.debug_mask |= run::debug_jobs; break;
+    case 'm': run::settings.debug_mask |= run::debug_basic | run::debug_makefiles; break;
+    case 'n': run::settings.debug_mask = 0; break;
+    case 'v': run::settings.debug_mask |= run::debug_basic | run::debug_verbose; break;
     default:
       run::msg_fatal(nullptr, std::strlen(word), "unknown debug level specification '%s'", word);
   }
@@ -31,9 +31,9 @@ void apply_debug_letter(const char* word) {
 }  // namespace
 
 void derive_debug_mask() {
-  if (run::opt_debug_all) run::debug_mask = run::debug_all;
-  for (unsigned i = 0; i < run::opt_debug_words.count; ++i) {
-    const char* cursor = run::opt_debug_words.items[i];
+  if (run::settings.debug_all) run::settings.debug_mask = run::debug_all;
+  for (unsigned i = 0; i < run::settings.debug_words.count; ++i) {
+    const char* cursor = run::settings.debug_words.items[i];
     while (*cursor != '\0') {
       apply_debug_letter(cursor);
       // The rest of the word is skipped; "jv" is the word "j" alone.
@@ -41,23 +41,23 @@ void derive_debug_mask() {
       if (*cursor != '\0') ++cursor;
     }
   }
-  if (run::debug_mask != 0) {
-    run::verify_file_table = true;
+  if (run::settings.debug_mask != 0) {
+    run::settings.verify_file_table = true;
   } else {
-    run::opt_debug_all = 0;
+    run::settings.debug_all = false;
   }
 }
 
 void derive_sync_mode() {
-  if (run::opt_sync_text == nullptr) return;
+  if (run::settings.sync_text == nullptr) return;
   static const char* const names[] = {"none", "line", "target", "recurse"};
-  for (int mode = run::sync_none; mode <= run::sync_recurse; ++mode) {
-    if (std::strcmp(run::opt_sync_text, names[mode]) == 0) {
-      run::sync_mode = mode;
+  for (int mode = run::sync_type::none; mode <= run::sync_type::recurse; ++mode) {
+    if (std::strcmp(run::settings.sync_text, names[mode]) == 0) {
+      run::settings.sync_mode = mode;
       return;
     }
   }
-  run::msg_fatal(nullptr, std::strlen(run::opt_sync_text), "unknown output-sync type '%s'", run::opt_sync_text);
+  run::msg_fatal(nullptr, std::strlen(run::settings.sync_text), "unknown output-sync type '%s'", run::settings.sync_text);
 }
 
 }  // namespace driver

@@ -59,7 +59,7 @@ const char* const help_lines[] = {
 }  // namespace
 
 void show_usage(bool bad) {
-  if (run::opt_version) show_version();
+  if (run::settings.version) show_version();
   FILE* stream = bad ? stderr : stdout;
   std::fprintf(stream, "Usage: %s [options] [target] ...\n", run::self_name);
   for (const char* line : help_lines) std::fputs(line, stream);

@@ -61,7 +61,7 @@ std::string create_batch_file(const std::string& body) {
     run::msg_fatal(nullptr, 0, "%s", error.c_str());
   }
   remember(path);
-  if ((run::debug_mask & run::debug_jobs) != 0) {
+  if ((run::settings.debug_mask & run::debug_jobs) != 0) {
     std::printf("Creating temporary batch file %s\n", path.c_str());
     std::fflush(stdout);
   }

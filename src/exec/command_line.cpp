@@ -57,10 +57,10 @@ char** vector_from(const word_list& words) {
 // The expansion of one of SHELL, .SHELLFLAGS and IFS, with undefined-variable
 // warnings off.
 std::string quiet_expansion(const char* reference, graph::file_node* file) {
-  int saved = run::opt_warn_undefined;
-  run::opt_warn_undefined = 0;
+  int saved = run::settings.warn_undefined;
+  run::settings.warn_undefined = false;
   char* value = vars::expand_alloc(reference, file);
-  run::opt_warn_undefined = saved;
+  run::settings.warn_undefined = saved;
   std::string copy(value);
   std::free(value);
   return copy;
@@ -78,7 +78,7 @@ bool ifs_is_plain(const std::string& ifs) {
   return true;
 }
 
-bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+bool debug_jobs() { return (run::settings.debug_mask & run::debug_jobs) != 0; }
 
 // .ONESHELL: the whole recipe as one script, each line without its leading
 // blanks and flag characters (a Unix-style shell would take them literally).
@@ -180,7 +180,7 @@ char** shell_vector(const char* command, char** next_command, const std::string&
     line.push_back(*p);
   }
   if (line.size() == command_start) return nullptr;
-  if (run::opt_just_print && (line_flags & line_recursive) == 0) return vector_from({std::string_view()});
+  if (run::settings.just_print && (line_flags & line_recursive) == 0) return vector_from({std::string_view()});
   if (batch_file != nullptr) {
     const char* command_part = line.c_str() + command_start;
     *batch_file = create_batch_file(std::string(command_part) + "\n");

@@ -32,15 +32,15 @@ std::vector<compile_entry> collected;
 // Whether `program` is the value of $(CC) or $(CXX) for the file; the
 // expansions happen only for commands already shaped like a compile.
 bool names_compiler_variable(const std::string& program, graph::file_node* file) {
-  int saved = run::opt_warn_undefined;
-  run::opt_warn_undefined = 0;
+  int saved = run::settings.warn_undefined;
+  run::settings.warn_undefined = false;
   bool found = false;
   for (const char* reference : {"$(CC)", "$(CXX)"}) {
     char* value = vars::expand_alloc(reference, file);
     found = found || is_compiler_value(program, value);
     std::free(value);
   }
-  run::opt_warn_undefined = saved;
+  run::settings.warn_undefined = saved;
   return found;
 }
 

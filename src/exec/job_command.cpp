@@ -81,26 +81,26 @@ step run_pending_command(job_child* job) {
     job->pending_text = nullptr;
   }
   if (argv == nullptr) return step::next;
-  if (run::opt_question && !recursive) {
+  if (run::settings.question && !recursive) {
     discard_command(job, argv);
     file->remake_status = graph::status_question;
     update::finish_update(file);
     return step::finished;
   }
-  if (run::opt_touch && !recursive) {
+  if (run::settings.touch && !recursive) {
     discard_command(job, argv);
     return step::next;
   }
   record_compile_commands(argv, text, file);
 
-  bool synchronised = run::sync_mode != run::sync_none && (run::sync_mode == run::sync_recurse || !recursive);
+  bool synchronised = run::settings.sync_mode != run::sync_type::none && (run::settings.sync_mode == run::sync_type::recurse || !recursive);
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
-  if (run::opt_just_print || run::opt_trace || ((flags & line_silent) == 0 && !run::opt_silent)) {
+  if (run::settings.just_print || run::settings.trace || ((flags & line_silent) == 0 && !run::settings.silent)) {
     run::msg_info(false, std::strlen(text), "%s", text);
   }
   ++update::recipes_started;
-  if (is_no_op_command(argv) || (run::opt_just_print && !recursive)) {
+  if (is_no_op_command(argv) || (run::settings.just_print && !recursive)) {
     discard_command(job, argv);
     run::current_output = nullptr;
     return step::next;
@@ -144,7 +144,7 @@ step run_pending_command(job_child* job) {
 
 void remove_job_batch_file(job_child* job) {
   if (job->batch_file.empty()) return;
-  bool debug = (run::debug_mask & run::debug_jobs) != 0;
+  bool debug = (run::settings.debug_mask & run::debug_jobs) != 0;
   if (debug) std::printf("Cleaning up temp batch file %s\n", job->batch_file.c_str());
   int error = delete_batch_file(job->batch_file);
   if (debug && error != 0) std::printf("Cleaning up temp batch file %s failed (%d)\n", job->batch_file.c_str(), error);

@@ -26,7 +26,7 @@ namespace {
 bool waiting_message_printed = false;
 int on_error_delete = -1;  // not yet known
 
-bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+bool debug_jobs() { return (run::settings.debug_mask & run::debug_jobs) != 0; }
 
 job_child* job_of(const platform::process_record* process) {
   for (job_child* job = running_jobs; job != nullptr; job = job->next) {
@@ -59,7 +59,7 @@ bool delete_on_error() {
 bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, bool* file_finished) {
   *file_finished = false;
   graph::file_node* file = job->target_file;
-  if (*failed && !job->ignore_failure && !run::opt_ignore_errors) {
+  if (*failed && !job->ignore_failure && !run::settings.ignore_errors) {
     if (!job->quiet_failure) report_job_failure(job, exit_code, signal_number, false);
     file->remake_status = graph::status_failed;
     if (signal_number != 0 || delete_on_error()) delete_job_targets(job);
@@ -78,7 +78,7 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, 
   if (interrupt_in_progress) {
     file->remake_status = graph::status_failed;
   } else {
-    if (run::sync_mode == run::sync_line) run::flush_collected_output(&job->out_record);
+    if (run::settings.sync_mode == run::sync_type::line) run::flush_collected_output(&job->out_record);
     run_next_command(job);
     if (file->command_state == graph::state_running) return false;
     *file_finished = true;
@@ -149,7 +149,7 @@ void reap_jobs(bool block, bool because_of_error) {
     }
     if (job_trace_active) trace_job_end(job, exit_code, signal_number);
     end_job(job, pid, file_finished);
-    if (!because_of_error && failed && !quiet && !run::opt_keep_going && !interrupt_in_progress) {
+    if (!because_of_error && failed && !quiet && !run::settings.keep_going && !interrupt_in_progress) {
       // A failure caused by an interrupt that is still pending ends as an interrupt.
       run::safe_point();
       run::finish_and_exit(2);
@@ -159,7 +159,7 @@ void reap_jobs(bool block, bool because_of_error) {
 }
 
 void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored) {
-  if (ignored && run::opt_silent) return;
+  if (ignored && run::settings.silent) return;
   const graph::file_node* file = job->target_file;
   const recipe* commands = file->recipe;
   run::current_output = job->out_record.collect ? &job->out_record : nullptr;

@@ -215,7 +215,7 @@ void finish_job_trace(int status) {
   job_trace_active = false;
   const vars::var_record* wanted = vars::lookup_var("QORMAKE_TRACE_SUMMARY", 21);
   bool asked = (wanted != nullptr && std::strcmp(wanted->value, "1") == 0) ||
-               (run::debug_mask & run::debug_basic) != 0;
+               (run::settings.debug_mask & run::debug_basic) != 0;
   if (asked) print_trace_summary(trace.path.c_str(), wall);
 }
 

@@ -110,15 +110,15 @@ void create_job(graph::file_node* file) {
   }
   advance_to_next_command(job);
 
-  if (run::job_slot_limit > 0) {
-    while (busy_slots >= run::job_slot_limit) reap_jobs(true, false);
+  if (run::settings.job_slot_limit > 0) {
+    while (busy_slots >= run::settings.job_slot_limit) reap_jobs(true, false);
   } else if (platform::sem_active()) {
     obtain_job_token(job, file->name);
   }
   ++tokens_held;
-  if (run::opt_trace) trace_job(file);
+  if (run::settings.trace) trace_job(file);
   try_start_job(job);
-  if (run::job_slot_limit == 1 || graph::not_parallel) {
+  if (run::settings.job_slot_limit == 1 || graph::not_parallel) {
     // A deferred job is in state_running too, but has no child to wait for.
     while (file->command_state == graph::state_running) {
       start_deferred_jobs();
@@ -144,7 +144,7 @@ int try_start_job(job_child* job) {
       running_jobs = job;
       ++busy_slots;
       if (job_trace_active) trace_job_start(job, started);
-      if ((run::debug_mask & run::debug_jobs) != 0) {
+      if ((run::settings.debug_mask & run::debug_jobs) != 0) {
         std::printf("Putting child %p (%s) PID %ld%s on the chain.\n", static_cast<void*>(job), file->name,
                     job_pid(job), "");
         std::fflush(stdout);

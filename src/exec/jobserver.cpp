@@ -22,18 +22,18 @@ namespace {
 // With 64 handles a Windows wait is full: the semaphore plus 63 children.
 constexpr unsigned most_slots = 63;
 
-bool debug_jobs() { return (run::debug_mask & run::debug_jobs) != 0; }
+bool debug_jobs() { return (run::settings.debug_mask & run::debug_jobs) != 0; }
 
 void forget_jobserver_name() {
-  std::free(run::opt_jobserver_name);
-  run::opt_jobserver_name = nullptr;
+  std::free(run::settings.jobserver_name);
+  run::settings.jobserver_name = nullptr;
 }
 
 // A pool from another program's server.  Its -jN in MAKEFLAGS is that
 // server's own count, which the pool already enforces; only a count given to
 // this run on its command line takes it out of the pool.
 void join_handed_pool(const char* text) {
-  if (run::job_slots_on_command_line && run::job_slot_limit != 0) {
+  if (run::settings.job_slots_on_command_line && run::settings.job_slot_limit != 0) {
     if (run::restart_count == 0)
       run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
     return;
@@ -42,7 +42,7 @@ void join_handed_pool(const char* text) {
   bool hint_recursive = false;
   if (!platform::sem_join_handed(text, &reason, &hint_recursive)) {
     // One job at a time: a bare -j that came with the pool means no limit.
-    run::job_slot_limit = 1;
+    run::settings.job_slot_limit = 1;
     if (run::restart_count != 0) return;
     const char* hint = hint_recursive ? " (the parent's command that starts this run may need to be marked recursive, "
                                         "with '+' or $(MAKE))"
@@ -53,7 +53,7 @@ void join_handed_pool(const char* text) {
                    text, reason.c_str(), hint);
     return;
   }
-  run::job_slot_limit = 0;
+  run::settings.job_slot_limit = 0;
   if (debug_jobs()) {
     std::printf("Jobserver client (--jobserver-auth=%s)\n", text);
     std::fflush(stdout);
@@ -63,14 +63,14 @@ void join_handed_pool(const char* text) {
 }  // namespace
 
 void join_jobserver() {
-  const char* name = run::opt_jobserver_name;
+  const char* name = run::settings.jobserver_name;
   // Another program's server may put its own text under our option name too.
-  if (name != nullptr && run::opt_jobserver_auth != nullptr && !platform::sem_is_own_name(name)) {
+  if (name != nullptr && run::settings.jobserver_auth != nullptr && !platform::sem_is_own_name(name)) {
     forget_jobserver_name();
     name = nullptr;
   }
   if (name == nullptr) {
-    if (run::opt_jobserver_auth != nullptr) join_handed_pool(run::opt_jobserver_auth);
+    if (run::settings.jobserver_auth != nullptr) join_handed_pool(run::settings.jobserver_auth);
     return;
   }
   if (!platform::sem_open_by_name(name)) {
@@ -83,7 +83,7 @@ void join_jobserver() {
     std::printf("Jobserver client (semaphore %s)\n", name);
     std::fflush(stdout);
   }
-  if (run::job_slot_limit != 0) {
+  if (run::settings.job_slot_limit != 0) {
     if (run::restart_count == 0)
       run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
     platform::sem_close();
@@ -92,28 +92,28 @@ void join_jobserver() {
 }
 
 void create_jobserver() {
-  if (run::job_slot_limit <= 1) return;
+  if (run::settings.job_slot_limit <= 1) return;
   // A client whose makefile asked for its own -jN leaves the parent's pool.
   if (platform::sem_active()) {
     platform::sem_close();
     forget_jobserver_name();
   }
-  if (run::job_slot_limit > most_slots) {
-    run::job_slot_limit = most_slots;
+  if (run::settings.job_slot_limit > most_slots) {
+    run::settings.job_slot_limit = most_slots;
     if (debug_jobs()) {
       std::printf("Jobserver slots limited to %d\n", static_cast<int>(most_slots));
       std::fflush(stdout);
     }
   }
-  if (!platform::sem_create(run::job_slot_limit - 1)) {
+  if (!platform::sem_create(run::settings.job_slot_limit - 1)) {
     platform::sem_error error = platform::sem_last_error();
     run::msg_fatal(nullptr, error.text.size() + 20, "creating jobserver semaphore: (Error %ld: %s)", error.code,
                    error.text.c_str());
   }
-  run::created_slot_count = run::job_slot_limit;
-  run::job_slot_limit = 0;
-  std::free(run::opt_jobserver_name);
-  run::opt_jobserver_name = run::new_text_copy(platform::sem_name());
+  run::created_slot_count = run::settings.job_slot_limit;
+  run::settings.job_slot_limit = 0;
+  std::free(run::settings.jobserver_name);
+  run::settings.jobserver_name = run::new_text_copy(platform::sem_name());
 }
 
 void obtain_job_token(const void* job, const char* file_name) {
@@ -176,7 +176,7 @@ void jobserver_cleanup(int exit_status) {
                      run::created_slot_count);
     }
     platform::sem_close();
-    run::job_slot_limit = 1;
+    run::settings.job_slot_limit = 1;
     forget_jobserver_name();
   }
 }

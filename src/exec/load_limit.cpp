@@ -21,7 +21,7 @@ void count_started_process() { ++jobs_this_second; }
 
 bool load_limit_reached() {
   if (process_table_full()) return true;
-  if (run::opt_max_load < 0) return false;
+  if (run::settings.max_load < 0) return false;
   double load = platform::load_average();
   long long now = platform::now_seconds();
   if (now > last_second_seen) {
@@ -30,11 +30,11 @@ bool load_limit_reached() {
     last_second_seen = now;
   }
   double guess = load + 0.25 * (jobs_this_second + load_carry);
-  if ((run::debug_mask & run::debug_jobs) != 0) {
-    std::printf("Estimated system load = %f (actual = %f) (max requested = %f)\n", guess, load, run::opt_max_load);
+  if ((run::settings.debug_mask & run::debug_jobs) != 0) {
+    std::printf("Estimated system load = %f (actual = %f) (max requested = %f)\n", guess, load, run::settings.max_load);
     std::fflush(stdout);
   }
-  return guess >= run::opt_max_load;
+  return guess >= run::settings.max_load;
 }
 
 }  // namespace exec

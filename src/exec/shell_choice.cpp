@@ -49,7 +49,7 @@ bool equal_ignoring_case(const char* a, const char* b) {
 
 void set_default_shell(const char* token, const char* debug_text) {
   default_shell = with_forward_slashes(token);
-  if ((run::debug_mask & run::debug_verbose) != 0) {
+  if ((run::settings.debug_mask & run::debug_verbose) != 0) {
     std::printf(debug_text, default_shell.c_str());
     std::fflush(stdout);
   }

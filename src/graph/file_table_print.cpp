@@ -109,7 +109,7 @@ void print_entry(file_node* file) {
 void print_chain(void* item) {
   for (file_node* file = static_cast<file_node*>(item); file != nullptr; file = file->chain_next) {
     // Under -r the built-in entries are hidden, with the rest of their chain.
-    if (run::opt_no_builtin_rules && file->is_builtin) return;
+    if (run::settings.no_builtin_rules && file->is_builtin) return;
     print_entry(file);
   }
 }

@@ -107,14 +107,14 @@ void apply_switch_targets() {
   if (declared_special_target(".EXPORT_ALL_VARIABLES") != nullptr) vars::export_all = true;
   if (file_node* ignore = declared_special_target(".IGNORE")) {
     if (ignore->prereqs == nullptr) {
-      run::opt_ignore_errors = 1;
+      run::settings.ignore_errors = true;
     } else {
       mark_entry_prereqs(ignore, set_ignore);
     }
   }
   if (file_node* silent = declared_special_target(".SILENT")) {
     if (silent->prereqs == nullptr) {
-      run::opt_silent = 1;
+      run::settings.silent = true;
     } else {
       mark_entry_prereqs(silent, set_silent);
     }

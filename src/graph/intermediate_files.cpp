@@ -32,12 +32,12 @@ void report_removal(removal_state* state, const file_node* file) {
     run::msg_error(nullptr, 0, "*** Deleting intermediate file '%s'", file->name);
     return;
   }
-  if (!state->announced && (run::debug_mask & run::debug_basic) != 0) {
+  if (!state->announced && (run::settings.debug_mask & run::debug_basic) != 0) {
     std::fputs("Removing intermediate files...\n", stdout);
     std::fflush(stdout);
     state->announced = true;
   }
-  if (run::opt_silent) return;
+  if (run::settings.silent) return;
   std::fputs(state->rm_line ? " " : "rm ", stdout);
   state->rm_line = true;
   std::fputs(file->name, stdout);
@@ -50,7 +50,7 @@ void remove_one(void* item, void* arg) {
   // A file whose update never began cannot have been made by this run.
   if (!is_candidate(file) || file->remake_status == status_none) return;
   int failure = 0;
-  if (!run::opt_just_print && platform::remove_file(file->name) != 0) {
+  if (!run::settings.just_print && platform::remove_file(file->name) != 0) {
     failure = errno;
     if (failure == ENOENT) return;
   }
@@ -65,8 +65,8 @@ void remove_one(void* item, void* arg) {
 }  // namespace
 
 void remove_intermediate_files(bool on_fatal_signal) {
-  if (run::opt_question || run::opt_touch || all_files_secondary) return;
-  if (on_fatal_signal && run::opt_just_print) return;
+  if (run::settings.question || run::settings.touch || all_files_secondary) return;
+  if (on_fatal_signal && run::settings.just_print) return;
   removal_state state;
   state.on_fatal_signal = on_fatal_signal;
   core::ht_visit_with(&file_table, remove_one, &state);

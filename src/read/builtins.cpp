@@ -29,7 +29,7 @@ const char* value_of(const builtin_var& entry) {
 void define_builtin_suffixes() {
   graph::file_node* suffixes = graph::file_add(core::intern_string(".SUFFIXES"));
   suffixes->is_builtin = true;
-  if (run::opt_no_builtin_rules) {
+  if (run::settings.no_builtin_rules) {
     vars::define_var("SUFFIXES", 8, "", vars::origin_default, false, nullptr, nullptr);
     return;
   }
@@ -42,7 +42,7 @@ void define_builtin_suffixes() {
 }
 
 void install_builtin_suffix_rules() {
-  if (run::opt_no_builtin_rules) return;
+  if (run::settings.no_builtin_rules) return;
   for (const builtin_suffix_rule* rule = builtin_suffix_rules; rule->target != nullptr; ++rule) {
     graph::file_node* file = graph::file_add(core::intern_string(rule->target));
     exec::recipe* made = new exec::recipe();
@@ -54,7 +54,7 @@ void install_builtin_suffix_rules() {
 }
 
 void define_builtin_vars() {
-  if (run::opt_no_builtin_variables) return;
+  if (run::settings.no_builtin_variables) return;
   for (const builtin_var* entry = builtin_vars; entry->name != nullptr; ++entry) {
     vars::define_var(entry->name, std::strlen(entry->name), value_of(*entry), vars::origin_default, true, nullptr,
                      nullptr);
@@ -67,7 +67,7 @@ void undefine_builtin_vars() {
 }
 
 void install_builtin_pattern_rules() {
-  if (run::opt_no_builtin_rules) return;
+  if (run::settings.no_builtin_rules) return;
   for (const builtin_pattern* rule = builtin_patterns; rule->target != nullptr; ++rule)
     graph::install_builtin_pattern(rule->target, rule->prereqs, rule->recipe_text, false);
   for (const builtin_pattern* rule = builtin_terminal_patterns; rule->target != nullptr; ++rule)

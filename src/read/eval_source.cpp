@@ -44,7 +44,7 @@ char* clean_copy(eval_state* state, const char* line) {
 // Skips a UTF-8 byte order mark at the start of a makefile's first line.
 char* skip_byte_order_mark(line_source* source, char* line) {
   if (source->where.line != 1 || std::strncmp(line, "\xEF\xBB\xBF", 3) != 0) return line;
-  if (run::debug_mask & run::debug_basic) {
+  if (run::settings.debug_mask & run::debug_basic) {
     if (source->where.file) {
       std::printf("Skipping UTF-8 BOM in makefile '%s'\n", source->where.file);
     } else {

@@ -83,7 +83,7 @@ void reset_reading_for_tests() {
 }
 
 int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded_entry) {
-  if (run::debug_mask & run::debug_verbose) print_reading_trace(name, flags);
+  if (run::settings.debug_mask & run::debug_verbose) print_reading_trace(name, flags);
   // Messages name the makefile as it was asked for; the location is kept by
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
@@ -136,10 +136,10 @@ namespace {
 
 // Each word of $(MAKEFILES) is read like an optional included makefile.
 void read_makefiles_variable() {
-  const int saved_warn = run::opt_warn_undefined;
-  run::opt_warn_undefined = 0;
+  const int saved_warn = run::settings.warn_undefined;
+  run::settings.warn_undefined = false;
   const std::string value = vars::expand_text("$(MAKEFILES)");
-  run::opt_warn_undefined = saved_warn;
+  run::settings.warn_undefined = saved_warn;
   const char* cursor = value.c_str();
   size_t length = 0;
   while (const char* word = core::next_word(&cursor, &length)) {
@@ -160,7 +160,7 @@ graph::prereq* read_named_makefile(const char* name) {
 
 graph::prereq* read_startup_makefiles(run::text_list* makefiles) {
   vars::define_var("MAKEFILE_LIST", 13, "", vars::origin_file, false, vars::current_scope->set, nullptr);
-  if (run::debug_mask & run::debug_basic) {
+  if (run::settings.debug_mask & run::debug_basic) {
     std::printf("Reading makefiles...\n");
     std::fflush(stdout);
   }

@@ -17,14 +17,14 @@ namespace {
 
 // The home directory for "~": $(HOME) when not empty, else the environment's.
 std::string own_home() {
-  const int saved_warn = run::opt_warn_undefined;
-  run::opt_warn_undefined = 0;
+  const int saved_warn = run::settings.warn_undefined;
+  run::settings.warn_undefined = false;
   // An owned expansion: callers may be in the middle of writing into the
   // shared output buffer (wildcard, name lists).
   char* expanded = vars::expand_alloc("$(HOME)", nullptr);
   std::string home = expanded;
   std::free(expanded);
-  run::opt_warn_undefined = saved_warn;
+  run::settings.warn_undefined = saved_warn;
   if (home.empty()) {
     const char* env_home = std::getenv("HOME");
     if (env_home != nullptr) home = env_home;

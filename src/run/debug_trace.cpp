@@ -9,7 +9,7 @@
 namespace run {
 
 void debug_trace(unsigned bit, unsigned depth, const char* format, ...) {
-  if ((debug_mask & bit) == 0) return;
+  if ((settings.debug_mask & bit) == 0) return;
   std::printf("%*s", static_cast<int>(depth), "");
   va_list args;
   va_start(args, format);

@@ -25,7 +25,7 @@ void msg_perror(const char* prefix, const char* name);
 // Writes `text` to the current output (standard error side when `to_error`).
 void write_text(bool to_error, const char* text);
 // A debug trace line on standard output, indented by `depth` spaces and
-// flushed; printed only when `bit` is set in debug_mask.
+// flushed; printed only when `bit` is set in settings.debug_mask.
 [[gnu::format(printf, 3, 4)]] void debug_trace(unsigned bit, unsigned depth, const char* format, ...);
 // Text for a signal number ("Interrupt", ..., "Signal 23"); a numbered text
 // lives in a buffer overwritten by the next such call.

@@ -23,7 +23,7 @@ extern output_sink* current_output;  // null: the real streams
 extern bool directory_announced;
 extern int same_stream_output;  // -1 until the output lock is set up
 
-// With a sink: no files, collecting when sync_mode is not sync_none.  With
+// With a sink: no files, collecting when settings.sync_mode is not sync_type::none.  With
 // null: line-buffers standard output and registers check_stdout_at_exit.
 void init_output(output_sink* sink);
 // Called before any text is written: gives current_output its files and
@@ -49,8 +49,8 @@ void attach_collect_files(output_sink* sink);
 // when none can be made.
 int make_temp_fd();
 // Sets up the output lock shared with sub-makes; returns whether standard
-// output and standard error are one file.  Without a lock sync_mode becomes
-// sync_none.
+// output and standard error are one file.  Without a lock settings.sync_mode becomes
+// sync_type::none.
 bool init_output_lock();
 // Makes the lock's `handle` known to child processes through MAKEFLAGS.
 void publish_sync_mutex(intptr_t handle);

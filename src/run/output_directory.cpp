@@ -24,7 +24,7 @@ int announce_directory(bool entering) {
   const char* dir = announced_directory;
   // Presized for the fixed words of the longest form; appending grows it further when needed.
   buffer_reserve(&directory_line, std::strlen(self_name) + (dir != nullptr ? std::strlen(dir) : 0) + 64);
-  size_t length = buffer_append(&directory_line, 0, "%s", opt_print_data_base ? "# " : "");
+  size_t length = buffer_append(&directory_line, 0, "%s", settings.print_data_base ? "# " : "");
   length = nesting_level == 0 ? buffer_append(&directory_line, length, "%s: ", self_name)
                               : buffer_append(&directory_line, length, "%s[%u]: ", self_name, nesting_level);
   if (dir != nullptr)

@@ -41,8 +41,8 @@ void give_up_collecting(output_sink* sink) {
   int error = errno;
   if (sink->out_fd >= 0) platform::close_fd(sink->out_fd);
   if (sink->err_fd >= 0 && sink->err_fd != sink->out_fd) platform::close_fd(sink->err_fd);
-  bool was_on = sync_mode != sync_none;
-  sync_mode = sync_none;
+  bool was_on = settings.sync_mode != sync_type::none;
+  settings.sync_mode = sync_type::none;
   init_output(sink);
   if (!was_on) return;
   errno = error;
@@ -61,7 +61,7 @@ void init_output(output_sink* sink) {
   if (sink != nullptr) {
     sink->out_fd = -1;
     sink->err_fd = -1;
-    sink->collect = sync_mode != sync_none;
+    sink->collect = settings.sync_mode != sync_type::none;
     return;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 512);
@@ -71,7 +71,7 @@ void init_output(output_sink* sink) {
 void begin_output() {
   output_sink* sink = current_output;
   if (sink != nullptr && sink->collect && sink->out_fd < 0 && sink->err_fd < 0) attach_collect_files(sink);
-  if ((sync_mode == sync_none || sync_mode == sync_recurse) && !directory_announced && opt_print_directory)
+  if ((settings.sync_mode == sync_type::none || settings.sync_mode == sync_type::recurse) && !directory_announced && settings.print_directory)
     directory_announced = announce_directory(true) != 0;
 }
 
@@ -122,7 +122,7 @@ void flush_collected_output(output_sink* sink) {
 
   bool locked = platform::output_lock_acquire() == 0;
   if (!locked) report_like_perror("fcntl()");
-  bool framed = opt_print_directory && sync_mode != sync_recurse;
+  bool framed = settings.print_directory && settings.sync_mode != sync_type::recurse;
   if (framed) announce_directory(true);
   if (out_has) copy_collected(sink->out_fd, stdout);
   if (err_has && sink->err_fd != sink->out_fd) copy_collected(sink->err_fd, stderr);
@@ -151,7 +151,7 @@ void attach_collect_files(output_sink* sink) {
   if (attaching) return;
   attaching = true;
   if (same_stream_output == -1) same_stream_output = init_output_lock() ? 1 : 0;
-  if (sync_mode != sync_none) {
+  if (settings.sync_mode != sync_type::none) {
     sink->out_fd = make_temp_fd();
     sink->err_fd = same_stream_output == 1 || sink->out_fd < 0 ? sink->out_fd : make_temp_fd();
   }
@@ -160,10 +160,10 @@ void attach_collect_files(output_sink* sink) {
 }
 
 bool init_output_lock() {
-  intptr_t handle = platform::output_lock_open(opt_sync_mutex);
+  intptr_t handle = platform::output_lock_open(settings.sync_mutex);
   if (handle == -1) {
     msg_perror("output-sync suppressed: ", "stderr");
-    sync_mode = sync_none;
+    settings.sync_mode = sync_type::none;
     return false;
   }
   bool same = platform::same_file(1, 2);
@@ -177,9 +177,9 @@ void publish_sync_mutex(intptr_t handle) {
   // A received text that did not lead to a usable lock is replaced as well:
   // otherwise the sub-makes would each make a lock of their own and their
   // blocks could interleave.
-  if (opt_sync_mutex != nullptr && std::strcmp(opt_sync_mutex, text) == 0) return;
-  std::free(opt_sync_mutex);
-  opt_sync_mutex = new_text_copy(text);
+  if (settings.sync_mutex != nullptr && std::strcmp(settings.sync_mutex, text) == 0) return;
+  std::free(settings.sync_mutex);
+  settings.sync_mutex = new_text_copy(text);
   rebuild_makeflags();
 }
 

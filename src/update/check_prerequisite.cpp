@@ -34,7 +34,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
     if (result > status) status = result;
     if (!p->order_only) *must_remake = maybe;
     p->file = graph::follow_renames(p->file);
-    if (status != graph::status_success && !run::opt_keep_going) break;
+    if (status != graph::status_success && !run::settings.keep_going) break;
     if (p->file->command_state == graph::state_running || p->file->command_state == graph::state_prereqs_running) {
       deps_running = true;
     }

@@ -80,7 +80,7 @@ void check_future(const file_node* file, timestamp time) {
 timestamp path_mtime(const char* path) {
   platform::file_time time;
   if (platform::file_mtime(path, &time) == 0) {
-    if (run::opt_check_symlinks) time = latest_link_time(path, time);
+    if (run::settings.check_symlinks) time = latest_link_time(path, time);
     return graph::timestamp_from_seconds(path, time.seconds, time.nanoseconds);
   }
   if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);

@@ -45,7 +45,7 @@ void start_remake(file_node* file) {
     return;
   }
   exec::split_recipe(file->recipe);
-  if (!run::opt_touch || file->recipe->has_recursive_line) {
+  if (!run::settings.touch || file->recipe->has_recursive_line) {
     exec::execute_recipe(file);
     return;
   }
@@ -59,7 +59,7 @@ void finish_update(file_node* file) {
   file->was_updated = true;
 
   bool touched = false;
-  if (run::opt_touch && file->remake_status == graph::status_success) {
+  if (run::settings.touch && file->remake_status == graph::status_success) {
     if (file->recipe != nullptr && all_lines_recursive(file->recipe)) {
       // Only recursive lines: they ran, nothing is touched.
     } else if (file->is_phony) {
@@ -74,7 +74,7 @@ void finish_update(file_node* file) {
 
   if ((was_running && !file->is_phony) || touched) {
     unsigned lines = 0;
-    if ((run::opt_question || run::opt_just_print || run::opt_touch) && file->recipe != nullptr) {
+    if ((run::settings.question || run::settings.just_print || run::settings.touch) && file->recipe != nullptr) {
       lines = lines_before_recursive_tail(file->recipe);
     } else if (file->declared_target && file->recipe == nullptr) {
       lines = 1;
@@ -117,7 +117,7 @@ void report_no_rule(file_node* file) {
       }
     }
   }
-  bool keep_going = run::opt_keep_going != 0;
+  bool keep_going = run::settings.keep_going != 0;
   if (file->needed_by != nullptr) {
     const char* format = "%sNo rule to make target '%s', needed by '%s'%s";
     if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");

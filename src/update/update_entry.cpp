@@ -54,7 +54,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
     if (!p->order_only) walk.remake_needed = maybe;
     p->file = graph::follow_renames(p->file);
     if (chain_is_running(p->file)) walk.prereqs_running = true;
-    if (walk.prereq_status != graph::status_success && !run::opt_keep_going) return;
+    if (walk.prereq_status != graph::status_success && !run::settings.keep_going) return;
     if (!walk.prereqs_running) p->change_mark = current_mtime(p->file) != before || before == graph::ts_absent;
     link = &p->next;
   }
@@ -76,7 +76,7 @@ void update_intermediates(entry_walk& walk) {
     if (result > walk.prereq_status) walk.prereq_status = result;
     p->file = graph::follow_renames(p->file);
     if (chain_is_running(p->file)) walk.prereqs_running = true;
-    if (walk.prereq_status != graph::status_success && !run::opt_keep_going) break;
+    if (walk.prereq_status != graph::status_success && !run::settings.keep_going) break;
     if (!walk.prereqs_running) {
       p->change_mark = (file->is_phony && file->recipe != nullptr) || current_mtime(p->file) != before;
     }
@@ -98,7 +98,7 @@ bool note_changed_prereqs(entry_walk& walk) {
       any_changed |= p->change_mark != 0;
     }
     p->change_mark |= missing || graph::timestamp_newer(t, walk.target_time);
-    if (missing || (run::debug_mask & (run::debug_basic | run::debug_verbose)) == 0) continue;
+    if (missing || (run::settings.debug_mask & (run::debug_basic | run::debug_verbose)) == 0) continue;
     if (p->order_only) {
       run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is order-only for target '%s'.\n",
                  shown_name(p), file->name);
@@ -138,7 +138,7 @@ bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
 
 int finish_up_to_date(file_node* file, unsigned depth) {
   bool vpath_name = std::strcmp(file->name, file->hname) != 0;
-  if ((run::debug_mask & run::debug_verbose) != 0) {
+  if ((run::settings.debug_mask & run::debug_verbose) != 0) {
     run::debug_trace(run::debug_verbose, depth, "No need to remake target '%s'", file->name);
     if (vpath_name) std::printf("; using VPATH name '%s'", file->hname);
     std::printf(".\n");
@@ -195,7 +195,7 @@ int update_target(file_node* file, unsigned depth) {
     entry->considered_mark = pass_mark != 0;
     int result = update_entry(entry, depth);
     entry = graph::follow_renames(entry);
-    if (result != graph::status_success && !run::opt_keep_going) return result;
+    if (result != graph::status_success && !run::settings.keep_going) return result;
     if (entry->command_state == graph::state_running || entry->command_state == graph::state_prereqs_running) {
       status = graph::status_success;
       break;
@@ -269,7 +269,7 @@ int update_entry(file_node* file, unsigned depth) {
     file->remake_status = walk.prereq_status == graph::status_none ? graph::status_failed : walk.prereq_status;
     finish_update(file);
     run::debug_trace(run::debug_verbose, depth, "Giving up on target file '%s'.\n", file->name);
-    if (depth == 0 && run::opt_keep_going && !run::opt_just_print && !run::opt_question) {
+    if (depth == 0 && run::settings.keep_going && !run::settings.just_print && !run::settings.question) {
       run::msg_error(nullptr, 0, "Target '%s' not remade because of errors.", file->name);
     }
     return walk.prereq_status;

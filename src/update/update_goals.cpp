@@ -33,9 +33,9 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
     entry = graph::follow_renames(entry);
     if (run::remaking_makefiles) {
       bool restore = entry->from_command_line;
-      run::opt_touch = restore ? saved.touch : 0;
-      run::opt_question = restore ? saved.question : 0;
-      run::opt_just_print = restore ? saved.just_print : 0;
+      run::settings.touch = restore ? saved.touch : 0;
+      run::settings.question = restore ? saved.question : 0;
+      run::settings.just_print = restore ? saved.just_print : 0;
     }
     unsigned started_before = recipes_started;
     int result = update_target(entry, run::remaking_makefiles ? 1 : 0);
@@ -45,11 +45,11 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
     if ((result != graph::status_success || entry->was_updated) && *status < graph::status_question) {
       if (entry->remake_status != graph::status_success) {
         *status = entry->remake_status;
-        *stop = run::opt_question && !run::opt_keep_going && !run::remaking_makefiles;
+        *stop = run::settings.question && !run::settings.keep_going && !run::remaking_makefiles;
       } else {
         graph::timestamp now = current_mtime(entry, !run::remaking_makefiles);
         if (entry->was_updated && goal->change_mark && now != entry->mtime_before_remake) {
-          if (!run::remaking_makefiles || (!run::opt_just_print && !run::opt_question)) {
+          if (!run::remaking_makefiles || (!run::settings.just_print && !run::settings.question)) {
             *status = graph::status_success;
           }
           if (run::remaking_makefiles && entry->missing_ok) *stop = true;
@@ -64,7 +64,7 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
 }
 
 void report_finished_goal(prereq* goal) {
-  if (run::remaking_makefiles || run::opt_silent || run::opt_question) return;
+  if (run::remaking_makefiles || run::settings.silent || run::settings.question) return;
   file_node* file = graph::follow_renames(goal->file);
   if (file->remake_status != graph::status_success || goal->change_mark) return;
   if (file->is_phony || file->recipe == nullptr) {
@@ -77,7 +77,7 @@ void report_finished_goal(prereq* goal) {
 }  // namespace
 
 int update_goals(prereq* goals) {
-  saved_modes saved{run::opt_touch, run::opt_question, run::opt_just_print};
+  saved_modes saved{run::settings.touch, run::settings.question, run::settings.just_print};
   int status = graph::status_none;
   prereq* todo = graph::copy_prereq_list(goals);
   for (prereq* goal = todo; goal != nullptr; goal = goal->next) goal->change_mark = 0;
@@ -110,9 +110,9 @@ int update_goals(prereq* goals) {
   }
 
   if (run::remaking_makefiles) {
-    run::opt_touch = saved.touch;
-    run::opt_question = saved.question;
-    run::opt_just_print = saved.just_print;
+    run::settings.touch = saved.touch;
+    run::settings.question = saved.question;
+    run::settings.just_print = saved.just_print;
   }
   return status;
 }

@@ -53,7 +53,7 @@ char* append_joined_value(char* output, const char* name, size_t length) {
 }  // namespace
 
 void warn_undefined(const char* name, size_t length) {
-  if (!run::opt_warn_undefined) return;
+  if (!run::settings.warn_undefined) return;
   run::msg_error(reading_location, length + 40, "warning: undefined variable '%.*s'",
                     static_cast<int>(length), name);
 }

@@ -58,7 +58,7 @@ char* read_all(int fd, size_t* length) {
 // Removes the batch file the command was written to, if any.
 void clean_up_batch_file(const std::string& batch_file) {
   if (batch_file.empty()) return;
-  if ((run::debug_mask & run::debug_verbose) != 0) {
+  if ((run::settings.debug_mask & run::debug_verbose) != 0) {
     std::printf("Cleaning up temporary batch file %s\n", batch_file.c_str());
     std::fflush(stdout);
   }
@@ -70,10 +70,10 @@ void clean_up_batch_file(const std::string& batch_file) {
 // batch file the command was written to, if any.
 bool start_command(char* command, platform::pipe_child* child, std::string* batch_file) {
   // -n prints recipes instead of running them; the shell function still runs.
-  int saved_just_print = run::opt_just_print;
-  run::opt_just_print = 0;
+  int saved_just_print = run::settings.just_print;
+  run::settings.just_print = false;
   char** argv = exec::make_command_vector(command, nullptr, nullptr, 0, batch_file);
-  run::opt_just_print = saved_just_print;
+  run::settings.just_print = saved_just_print;
   if (argv == nullptr) return false;
 
   run::begin_output();

@@ -84,7 +84,7 @@ void* open_object(const run::source_loc* loc, bool no_error, const char* file, c
   if (lib == nullptr) {
     if (!no_error) {
       run::msg_error(loc, error.size(), "%s", error.c_str());
-    } else if (run::debug_mask & run::debug_basic) {
+    } else if (run::settings.debug_mask & run::debug_basic) {
       std::printf("%s\n", error.c_str());
       std::fflush(stdout);
     }
@@ -140,7 +140,7 @@ int load_object_file(const run::source_loc* loc, const char** name, bool no_erro
   if (already_loaded(file)) return 1;
   std::string symbol = request.symbol.empty() ? default_setup_symbol(file) : request.symbol;
 
-  if (run::debug_mask & run::debug_verbose) {
+  if (run::settings.debug_mask & run::debug_verbose) {
     std::printf("Loading symbol %s from %s\n", symbol.c_str(), file);
     std::fflush(stdout);
   }

@@ -101,7 +101,7 @@ void reset_variables_for_tests() {
 }
 
 var_origin effective_origin(var_origin origin) {
-  return run::opt_env_overrides && origin == origin_environment ? origin_env_override : origin;
+  return run::settings.env_overrides && origin == origin_environment ? origin_env_override : origin;
 }
 
 bool is_env_name(const char* name, size_t length) {

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::fresh_world();
-  run::opt_print_data_base = 1;
+  run::settings.print_data_base = true;
   input_bytes input{data, size};
   fuzz::run_guarded(read_and_print, &input);
   return 0;

@@ -37,8 +37,8 @@ TEST_F(MakeflagsEnv, LettersAndAssignments) {
     SCOPED_TRACE(c.value);
     fresh_state();
     decode_makeflags(c.value);
-    EXPECT_EQ(c.keep_going, run::opt_keep_going);
-    EXPECT_EQ(c.silent, run::opt_silent);
+    EXPECT_EQ(c.keep_going, run::settings.keep_going);
+    EXPECT_EQ(c.silent, run::settings.silent);
     EXPECT_EQ(c.foo, value_of("FOO"));
     EXPECT_EQ(nullptr, run::goal_list);
   }
@@ -54,19 +54,19 @@ TEST_F(MakeflagsEnv, AssignmentIsRemembered) {
 TEST_F(MakeflagsEnv, ValueIsExpanded) {
   set_var("FLAGS", "k");
   decode_makeflags("$(FLAGS)s");
-  EXPECT_EQ(1, run::opt_keep_going);
-  EXPECT_EQ(1, run::opt_silent);
+  EXPECT_EQ(1, run::settings.keep_going);
+  EXPECT_EQ(1, run::settings.silent);
 }
 
 TEST_F(MakeflagsEnv, RowsWithoutEnvironmentBitAreConsumedAndIgnored) {
   decode_makeflags("k -f x.mk -h -C dir -o old -W new goal --eval=X=1");
-  EXPECT_EQ(1, run::opt_keep_going);
-  EXPECT_EQ(0u, run::opt_makefiles.count);
-  EXPECT_EQ(0u, run::opt_directories.count);
-  EXPECT_EQ(0u, run::opt_old_files.count);
-  EXPECT_EQ(0u, run::opt_new_files.count);
-  EXPECT_EQ(0, run::opt_help);
-  EXPECT_EQ("X=1", joined(run::opt_eval_texts));
+  EXPECT_EQ(1, run::settings.keep_going);
+  EXPECT_EQ(0u, run::settings.makefiles.count);
+  EXPECT_EQ(0u, run::settings.directories.count);
+  EXPECT_EQ(0u, run::settings.old_files.count);
+  EXPECT_EQ(0u, run::settings.new_files.count);
+  EXPECT_EQ(0, run::settings.help);
+  EXPECT_EQ("X=1", joined(run::settings.eval_texts));
   EXPECT_EQ(nullptr, run::goal_list);
 }
 
@@ -74,9 +74,9 @@ TEST_F(MakeflagsEnv, ErrorsAreIgnored) {
   testing::internal::CaptureStderr();
   decode_makeflags("kx --bogus -j0 --jobserver-fds=");
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(1, run::opt_keep_going);
-  EXPECT_EQ(1u, run::job_slot_limit);
-  EXPECT_EQ(nullptr, run::opt_jobserver_name);
+  EXPECT_EQ(1, run::settings.keep_going);
+  EXPECT_EQ(1u, run::settings.job_slot_limit);
+  EXPECT_EQ(nullptr, run::settings.jobserver_name);
   EXPECT_EQ(std::string::npos, errors.find("invalid option"));
   EXPECT_EQ(std::string::npos, errors.find("unrecognized"));
 }
@@ -86,22 +86,22 @@ TEST_F(MakeflagsEnv, TrailingBlankGivesAnEmptyWord) {
   testing::internal::CaptureStderr();
   decode_makeflags(" -j ");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(1u, run::job_slot_limit);
+  EXPECT_EQ(1u, run::settings.job_slot_limit);
   decode_makeflags(" -j");
-  EXPECT_EQ(0u, run::job_slot_limit);
+  EXPECT_EQ(0u, run::settings.job_slot_limit);
 }
 
 TEST_F(MakeflagsEnv, JobserverRoundTrip) {
-  run::job_slot_limit = 0;
-  run::opt_jobserver_name = strdup("qormake_semaphore_77");
-  run::opt_keep_going = 1;
+  run::settings.job_slot_limit = 0;
+  run::settings.jobserver_name = strdup("qormake_semaphore_77");
+  run::settings.keep_going = true;
   build_makeflags(true, false);
   reset_options_for_tests();
   decode_env_switches("MAKEFLAGS", 9);
-  EXPECT_EQ(1, run::opt_keep_going);
-  EXPECT_EQ(0u, run::job_slot_limit);
-  ASSERT_NE(nullptr, run::opt_jobserver_name);
-  EXPECT_STREQ("qormake_semaphore_77", run::opt_jobserver_name);
+  EXPECT_EQ(1, run::settings.keep_going);
+  EXPECT_EQ(0u, run::settings.job_slot_limit);
+  ASSERT_NE(nullptr, run::settings.jobserver_name);
+  EXPECT_STREQ("qormake_semaphore_77", run::settings.jobserver_name);
 }
 
 }  // namespace

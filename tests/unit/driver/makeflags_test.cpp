@@ -30,47 +30,47 @@ TEST_F(Makeflags, Texts) {
   };
   const Case cases[] = {
       {"none", [] {}, true, false, "", ""},
-      {"-k -s -j4", [] { run::opt_keep_going = run::opt_silent = 1; run::job_slot_limit = 4; }, true, false, "ks -j4", "-ks -j4"},
-      {"-j4", [] { run::job_slot_limit = 4; }, true, false, " -j4", "-j4"},
-      {"-k -j4 without all", [] { run::opt_keep_going = 1; run::job_slot_limit = 4; }, false, false, "k", "-k"},
+      {"-k -s -j4", [] { run::settings.keep_going = run::settings.silent = true; run::settings.job_slot_limit = 4; }, true, false, "ks -j4", "-ks -j4"},
+      {"-j4", [] { run::settings.job_slot_limit = 4; }, true, false, " -j4", "-j4"},
+      {"-k -j4 without all", [] { run::settings.keep_going = true; run::settings.job_slot_limit = 4; }, false, false, "k", "-k"},
       {"jobserver",
        [] {
-         run::job_slot_limit = 0;
-         run::opt_jobserver_name = strdup("qormake_semaphore_123");
+         run::settings.job_slot_limit = 0;
+         run::settings.jobserver_name = strdup("qormake_semaphore_123");
        },
        true, false, " -j --jobserver-fds=qormake_semaphore_123", "-j --jobserver-fds=qormake_semaphore_123"},
-      {"-n -k", [] { run::opt_just_print = run::opt_keep_going = 1; }, true, false, "kn", "-kn"},
-      {"-n -k for makefiles", [] { run::opt_just_print = run::opt_keep_going = 1; }, true, true, "k", "-k"},
-      {"-S", [] { run::opt_keep_going = 0; }, true, false, "", ""},
-      {"--trace", [] { run::opt_trace = 1; }, true, false, " --trace", "--trace"},
-      {"-k --trace", [] { run::opt_keep_going = run::opt_trace = 1; }, true, false, "k --trace", "-k --trace"},
+      {"-n -k", [] { run::settings.just_print = run::settings.keep_going = true; }, true, false, "kn", "-kn"},
+      {"-n -k for makefiles", [] { run::settings.just_print = run::settings.keep_going = true; }, true, true, "k", "-k"},
+      {"-S", [] { run::settings.keep_going = false; }, true, false, "", ""},
+      {"--trace", [] { run::settings.trace = true; }, true, false, " --trace", "--trace"},
+      {"-k --trace", [] { run::settings.keep_going = run::settings.trace = true; }, true, false, "k --trace", "-k --trace"},
       {"-Otarget -l2.5",
        [] {
-         run::opt_sync_text = strdup("target");
-         run::opt_max_load = 2.5;
+         run::settings.sync_text = strdup("target");
+         run::settings.max_load = 2.5;
        },
        true, false, " -l2.5 -Otarget", "-l2.5 -Otarget"},
-      {"-l without value", [] { run::opt_max_load = -1.0; }, true, false, "", ""},
-      {"--debug", [] { text_list_append(&run::opt_debug_words, strdup("basic")); }, true, false, " --debug=basic",
+      {"-l without value", [] { run::settings.max_load = -1.0; }, true, false, "", ""},
+      {"--debug", [] { text_list_append(&run::settings.debug_words, strdup("basic")); }, true, false, " --debug=basic",
        "--debug=basic"},
       {"quoting",
        [] {
-         run::opt_silent = 1;
-         text_list_append(&run::opt_include_dirs, "a b\\c");
-         run::opt_sync_mutex = strdup("$x\ty");
+         run::settings.silent = true;
+         text_list_append(&run::settings.include_dirs, "a b\\c");
+         run::settings.sync_mutex = strdup("$x\ty");
        },
        true, false, "s -Ia\\ b\\\\c --sync-mutex=$$x\\\ty", "-s -Ia\\ b\\\\c --sync-mutex=$$x\\\ty"},
       {"never passed",
        [] {
-         run::opt_help = 1;
-         text_list_append(&run::opt_makefiles, "m");
-         text_list_append(&run::opt_directories, "d");
-         text_list_append(&run::opt_old_files, "o");
-         text_list_append(&run::opt_new_files, "w");
+         run::settings.help = true;
+         text_list_append(&run::settings.makefiles, "m");
+         text_list_append(&run::settings.directories, "d");
+         text_list_append(&run::settings.old_files, "o");
+         text_list_append(&run::settings.new_files, "w");
        },
        true, false, "", ""},
-      {"eval only", [] { text_list_append(&run::opt_eval_texts, strdup("X=1")); }, true, false, " $(-*-eval-flags-*-)", ""},
-      {"-k and eval", [] { run::opt_keep_going = 1; text_list_append(&run::opt_eval_texts, strdup("X=1")); }, true, false,
+      {"eval only", [] { text_list_append(&run::settings.eval_texts, strdup("X=1")); }, true, false, " $(-*-eval-flags-*-)", ""},
+      {"-k and eval", [] { run::settings.keep_going = true; text_list_append(&run::settings.eval_texts, strdup("X=1")); }, true, false,
        "k $(-*-eval-flags-*-)", "-k"},
   };
   for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(Makeflags, Origins) {
   EXPECT_EQ(vars::origin_environment, vars::lookup_var("MFLAGS", 6)->origin);
   EXPECT_TRUE(vars::lookup_var("MAKEFLAGS", 9)->recursive);
   EXPECT_TRUE(vars::lookup_var("MFLAGS", 6)->recursive);
-  run::opt_env_overrides = 1;
+  run::settings.env_overrides = true;
   EXPECT_EQ("e", build(true, false).makeflags);
   EXPECT_EQ(vars::origin_env_override, vars::lookup_var("MAKEFLAGS", 9)->origin);
 }

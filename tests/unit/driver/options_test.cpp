@@ -13,11 +13,11 @@ using OptionsDeathTest = OptionsFixture;
 
 TEST_F(Options, FlagsAndLists) {
   decode({"-k", "-S", "-s", "--touch", "-I", "inc", "--include-dir=./lib", "--eval=X := 1", "-bm"});
-  EXPECT_EQ(0, run::opt_keep_going);  // -S after -k
-  EXPECT_EQ(1, run::opt_silent);
-  EXPECT_EQ(1, run::opt_touch);
-  EXPECT_EQ("inc|lib", joined(run::opt_include_dirs));
-  EXPECT_EQ("X := 1", joined(run::opt_eval_texts));
+  EXPECT_EQ(0, run::settings.keep_going);  // -S after -k
+  EXPECT_EQ(1, run::settings.silent);
+  EXPECT_EQ(1, run::settings.touch);
+  EXPECT_EQ("inc|lib", joined(run::settings.include_dirs));
+  EXPECT_EQ("X := 1", joined(run::settings.eval_texts));
   EXPECT_EQ(nullptr, run::goal_list);
 }
 
@@ -42,7 +42,7 @@ TEST_F(Options, JobCounts) {
     SCOPED_TRACE(c.args[0]);
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, run::job_slot_limit);
+    EXPECT_EQ(c.want, run::settings.job_slot_limit);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -62,7 +62,7 @@ TEST_F(Options, LoadLimits) {
     SCOPED_TRACE(c.args[0]);
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, run::opt_max_load);
+    EXPECT_EQ(c.want, run::settings.max_load);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -89,21 +89,21 @@ TEST_F(Options, DebugWords) {
     SCOPED_TRACE(c.args.back());
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, run::debug_mask);
-    EXPECT_EQ(c.want != 0, run::verify_file_table);
+    EXPECT_EQ(c.want, run::settings.debug_mask);
+    EXPECT_EQ(c.want != 0, run::settings.verify_file_table);
   }
 }
 
 TEST_F(Options, DebugNoneClearsDashD) {
   decode({"-d", "--debug=n"});
-  EXPECT_EQ(0u, run::debug_mask);
-  EXPECT_EQ(0, run::opt_debug_all);
+  EXPECT_EQ(0u, run::settings.debug_mask);
+  EXPECT_EQ(0, run::settings.debug_all);
 }
 
 TEST_F(Options, DebugBitsAccumulateAcrossDecodings) {
   decode({"--debug=j"});
   decode({"--debug=v"});
-  EXPECT_EQ(run::debug_jobs | run::debug_basic | run::debug_verbose, run::debug_mask);
+  EXPECT_EQ(run::debug_jobs | run::debug_basic | run::debug_verbose, run::settings.debug_mask);
 }
 
 TEST_F(OptionsDeathTest, UnknownDebugWordIsFatal) {
@@ -118,17 +118,17 @@ TEST_F(Options, OutputSyncTypes) {
     const char* goals;
   };
   const Case cases[] = {
-      {{"-O"}, run::sync_target, "<undefined>"},
-      {{"-O", "target"}, run::sync_target, "target"},
-      {{"-Orecurse"}, run::sync_recurse, "<undefined>"},
-      {{"--output-sync=line"}, run::sync_line, "<undefined>"},
-      {{"-Oline", "-Onone"}, run::sync_none, "<undefined>"},
+      {{"-O"}, run::sync_type::target, "<undefined>"},
+      {{"-O", "target"}, run::sync_type::target, "target"},
+      {{"-Orecurse"}, run::sync_type::recurse, "<undefined>"},
+      {{"--output-sync=line"}, run::sync_type::line, "<undefined>"},
+      {{"-Oline", "-Onone"}, run::sync_type::none, "<undefined>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
     fresh_state();
     decode(c.args);
-    EXPECT_EQ(c.want, run::sync_mode);
+    EXPECT_EQ(c.want, run::settings.sync_mode);
     EXPECT_EQ(c.goals, value_of("MAKECMDGOALS"));
   }
 }
@@ -139,7 +139,7 @@ TEST_F(OptionsDeathTest, UnknownOutputSyncTypeIsFatal) {
 
 TEST_F(Options, MakefileOrigins) {
   decode({"-f", "a.mk", "-kfb.mk", "--file=./c.mk", "--makef", "d.mk", "--", "-fe.mk"});
-  EXPECT_EQ("a.mk|b.mk|c.mk|d.mk", joined(run::opt_makefiles));
+  EXPECT_EQ("a.mk|b.mk|c.mk|d.mk", joined(run::settings.makefiles));
   const makefile_arg_origin want[] = {{2, 0, false}, {3, 3, false}, {4, 7, true}, {6, 0, true}};
   ASSERT_EQ(4u, makefile_arg_origins.size());
   for (size_t i = 0; i < 4; ++i) {

@@ -104,10 +104,10 @@ class CommandInterpreterTest : public vars::VarTest {
     ASSERT_TRUE(find_and_set_shell("C:\\x\\cmd.exe"));
     shell_not_found = false;
     define("SHELL", default_shell.c_str(), vars::origin_default);
-    run::opt_just_print = 0;
+    run::settings.just_print = false;
   }
   void TearDown() override {
-    run::opt_just_print = 0;
+    run::settings.just_print = false;
     reset_shell_choice();
     VarTest::TearDown();
   }
@@ -134,7 +134,7 @@ TEST_F(CommandInterpreterTest, SimpleCommandsRunDirectlyWithTheInterpreterRules)
 }
 
 TEST_F(CommandInterpreterTest, DryRunMakesNoBatchFile) {
-  run::opt_just_print = 1;
+  run::settings.just_print = true;
   std::string batch_file;
   EXPECT_EQ(list{""}, words("echo a b", 0, &batch_file));
   EXPECT_EQ("", batch_file);

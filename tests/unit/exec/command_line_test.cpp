@@ -28,10 +28,10 @@ class CommandLineTest : public vars::VarTest {
     reset_shell_choice();
     shell_not_found = !find_and_set_shell(shell_.c_str());
     ASSERT_FALSE(shell_not_found);
-    run::opt_just_print = 0;
+    run::settings.just_print = false;
   }
   void TearDown() override {
-    run::opt_just_print = 0;
+    run::settings.just_print = false;
     VarTest::TearDown();
   }
 
@@ -110,7 +110,7 @@ TEST_F(CommandLineTest, ShellFlagsAndPosixMode) {
 }
 
 TEST_F(CommandLineTest, DryRunGivesAnEmptyVectorForShellLines) {
-  run::opt_just_print = 1;
+  run::settings.just_print = true;
   EXPECT_EQ(list{""}, words("a | b"));
   EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, line_recursive));
   EXPECT_EQ((list{"touch", "x"}), words("touch x"));

@@ -24,22 +24,22 @@ std::string capture_stderr(void (*action)()) {
 class JobserverCleanup : public testing::Test {
  protected:
   void SetUp() override {
-    run::job_slot_limit = 4;
+    run::settings.job_slot_limit = 4;
     exec::create_jobserver();
   }
   void TearDown() override {
     platform::sem_close();
     exec::tokens_held = 0;
     run::created_slot_count = 0;
-    run::job_slot_limit = 1;
+    run::settings.job_slot_limit = 1;
   }
 };
 
 TEST_F(JobserverCleanup, CreatingTurnsTheLimitIntoAPool) {
-  EXPECT_EQ(0u, run::job_slot_limit);
+  EXPECT_EQ(0u, run::settings.job_slot_limit);
   EXPECT_EQ(4u, run::created_slot_count);
-  ASSERT_NE(nullptr, run::opt_jobserver_name);
-  EXPECT_EQ(std::string(platform::sem_name()), run::opt_jobserver_name);
+  ASSERT_NE(nullptr, run::settings.jobserver_name);
+  EXPECT_EQ(std::string(platform::sem_name()), run::settings.jobserver_name);
 }
 
 TEST_F(JobserverCleanup, AFailedRunGivesBackAllButTheFreeToken) {
@@ -50,8 +50,8 @@ TEST_F(JobserverCleanup, AFailedRunGivesBackAllButTheFreeToken) {
   EXPECT_EQ("", err);
   EXPECT_EQ(0u, exec::tokens_held);
   EXPECT_FALSE(platform::sem_active());
-  EXPECT_EQ(1u, run::job_slot_limit);
-  EXPECT_EQ(nullptr, run::opt_jobserver_name);
+  EXPECT_EQ(1u, run::settings.job_slot_limit);
+  EXPECT_EQ(nullptr, run::settings.jobserver_name);
 }
 
 TEST_F(JobserverCleanup, OtherStatusesReportHeldTokensAndStillGiveThemBack) {

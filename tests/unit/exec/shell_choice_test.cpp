@@ -33,7 +33,7 @@ class ShellChoiceTest : public vars::VarTest {
   }
   void TearDown() override {
     scratch_.reset();
-    run::debug_mask = 0;
+    run::settings.debug_mask = 0;
     reset_shell_choice();
     VarTest::TearDown();
   }
@@ -103,7 +103,7 @@ TEST_F(ShellChoiceTest, ABareNameIsSearchedAlongTheMakefilePath) {
   std::string separator(1, platform::path_list_separator());
   std::string path = dir_ + "/none" + separator + dir_ + "/bash" + separator + dir_ + "/bin";
   define("PATH", path.c_str());
-  run::debug_mask = run::debug_verbose;
+  run::settings.debug_mask = run::debug_verbose;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(find_and_set_shell("tool"));
   EXPECT_EQ("find_and_set_shell() path search set default_shell = " + dir_ + "/bash/tool\n",

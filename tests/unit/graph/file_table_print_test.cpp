@@ -113,7 +113,7 @@ TEST_F(FilesSection, PrintsEveryEntryInSlotOrder) {
 }
 
 TEST_F(FilesSection, NoBuiltinRulesHidesBuiltinEntries) {
-  run::opt_no_builtin_rules = 1;
+  run::settings.no_builtin_rules = true;
   std::map<std::string, std::string> shown = blocks;
   shown.erase("b");
   output_test::capture_streams streams;

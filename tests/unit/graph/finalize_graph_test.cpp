@@ -42,8 +42,8 @@ TEST_F(FinalizeGraphTest, SpecialTargetsMarkTheirPrerequisites) {
     EXPECT_TRUE(c.marked(second));
     EXPECT_FALSE(c.marked(other));
     EXPECT_FALSE(all_files_secondary);
-    EXPECT_EQ(0, run::opt_ignore_errors);
-    EXPECT_EQ(0, run::opt_silent);
+    EXPECT_EQ(0, run::settings.ignore_errors);
+    EXPECT_EQ(0, run::settings.silent);
   }
 }
 
@@ -72,8 +72,8 @@ TEST_F(FinalizeGraphTest, BareTargetsTurnOnGlobalSwitches) {
     std::function<bool()> on;
   };
   const Case cases[] = {
-      {".IGNORE", [] { return run::opt_ignore_errors != 0; }},
-      {".SILENT", [] { return run::opt_silent != 0; }},
+      {".IGNORE", [] { return run::settings.ignore_errors != 0; }},
+      {".SILENT", [] { return run::settings.silent != 0; }},
       {".EXPORT_ALL_VARIABLES", [] { return vars::export_all; }},
       {".NOTPARALLEL", [] { return not_parallel; }},
   };
@@ -98,7 +98,7 @@ TEST_F(FinalizeGraphTest, UndeclaredIgnoreWithPrerequisitesDoesNothing) {
   give_prereqs(ignore, "x");
   finalize_graph();
   EXPECT_EQ(0, file_find("x")->recipe_flags);
-  EXPECT_EQ(0, run::opt_ignore_errors);
+  EXPECT_EQ(0, run::settings.ignore_errors);
 }
 
 TEST_F(FinalizeGraphTest, WithoutSecondExpansionInProgressIsCleared) {

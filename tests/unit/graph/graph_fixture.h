@@ -42,13 +42,13 @@ class GraphTest : public testing::Test {
   void TearDown() override { reset_options(); }
 
   static void reset_options() {
-    run::opt_ignore_errors = 0;
-    run::opt_silent = 0;
-    run::opt_question = 0;
-    run::opt_touch = 0;
-    run::opt_just_print = 0;
-    run::opt_no_builtin_rules = 0;
-    run::debug_mask = 0;
+    run::settings.ignore_errors = false;
+    run::settings.silent = false;
+    run::settings.question = false;
+    run::settings.touch = false;
+    run::settings.just_print = false;
+    run::settings.no_builtin_rules = false;
+    run::settings.debug_mask = 0;
   }
 
   static file_node* add(const char* name) { return file_add(core::intern_string(name)); }

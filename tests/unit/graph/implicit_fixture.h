@@ -19,17 +19,17 @@ class ImplicitTest : public reader::RuleTest {
  protected:
   void SetUp() override {
     reader::RuleTest::SetUp();
-    run::debug_mask = 0;
-    run::opt_no_builtin_rules = 0;
-    run::opt_no_builtin_variables = 0;
+    run::settings.debug_mask = 0;
+    run::settings.no_builtin_rules = false;
+    run::settings.no_builtin_variables = false;
     scratch_ = std::make_unique<test_support::scratch_dir>("implicit", true);
     dir_ = scratch_->path();
     ASSERT_NE("", dir_);
   }
   void TearDown() override {
-    run::debug_mask = 0;
-    run::opt_no_builtin_rules = 0;
-    run::opt_no_builtin_variables = 0;
+    run::settings.debug_mask = 0;
+    run::settings.no_builtin_rules = false;
+    run::settings.no_builtin_variables = false;
     // Release the listings (and their open streams) before the tree goes.
     init_dir_tables();
     scratch_.reset();
@@ -57,9 +57,9 @@ class ImplicitTest : public reader::RuleTest {
   static file_node* search(const char* name, bool* found = nullptr, std::string* trace = nullptr) {
     file_node* file = file_add(core::intern_string(name));
     output_test::capture_streams streams;
-    run::debug_mask = trace != nullptr ? static_cast<unsigned>(run::debug_implicit) : 0u;
+    run::settings.debug_mask = trace != nullptr ? static_cast<unsigned>(run::debug_implicit) : 0u;
     int result = apply_implicit_rule(file, 0);
-    run::debug_mask = 0;
+    run::settings.debug_mask = 0;
     if (found != nullptr) *found = result != 0;
     if (trace != nullptr) *trace = streams.out();
     return file;

@@ -59,15 +59,15 @@ TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
       {"command line", [](file_node* f) { f->from_command_line = true; }, false, false, "", ""},
       {"not intermediate", [](file_node* f) { f->is_intermediate = false; }, false, false, "", ""},
       {"already gone", [](file_node* f) { std::remove(f->name); }, false, true, "", ""},
-      {"silent", [](file_node*) { run::opt_silent = 1; }, false, true, "", ""},
-      {"just print", [](file_node*) { run::opt_just_print = 1; }, false, false, "rm @\n", ""},
-      {"question", [](file_node*) { run::opt_question = 1; }, false, false, "", ""},
-      {"touch", [](file_node*) { run::opt_touch = 1; }, false, false, "", ""},
+      {"silent", [](file_node*) { run::settings.silent = true; }, false, true, "", ""},
+      {"just print", [](file_node*) { run::settings.just_print = true; }, false, false, "rm @\n", ""},
+      {"question", [](file_node*) { run::settings.question = true; }, false, false, "", ""},
+      {"touch", [](file_node*) { run::settings.touch = true; }, false, false, "", ""},
       {"all secondary", [](file_node*) { all_files_secondary = true; }, false, false, "", ""},
-      {"debug", [](file_node*) { run::debug_mask = run::debug_basic; }, false, true,
+      {"debug", [](file_node*) { run::settings.debug_mask = run::debug_basic; }, false, true,
        "Removing intermediate files...\nrm @\n", ""},
       {"signal", [](file_node*) {}, true, true, "", "qormake: *** Deleting intermediate file '@'\n"},
-      {"signal under -n", [](file_node*) { run::opt_just_print = 1; }, true, false, "", ""},
+      {"signal under -n", [](file_node*) { run::settings.just_print = true; }, true, false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,8 +14,8 @@ namespace {
 class BuiltinsTest : public RuleTest {
  protected:
   void TearDown() override {
-    run::opt_no_builtin_rules = 0;
-    run::opt_no_builtin_variables = 0;
+    run::settings.no_builtin_rules = false;
+    run::settings.no_builtin_variables = false;
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(BuiltinsTest, Variables) {
 }
 
 TEST_F(BuiltinsTest, NoBuiltinVariables) {
-  run::opt_no_builtin_variables = 1;
+  run::settings.no_builtin_variables = true;
   define_builtin_vars();
   EXPECT_EQ("<undefined>", global_value("CC"));
 }
@@ -79,7 +79,7 @@ TEST_F(BuiltinsTest, SuffixesAndSuffixRules) {
 }
 
 TEST_F(BuiltinsTest, NoBuiltinRules) {
-  run::opt_no_builtin_rules = 1;
+  run::settings.no_builtin_rules = true;
   define_builtin_suffixes();
   install_builtin_suffix_rules();
   install_builtin_pattern_rules();

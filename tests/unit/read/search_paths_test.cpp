@@ -118,11 +118,11 @@ TEST_F(SearchPathsTest, GpathDirectories) {
 }
 
 TEST_F(SearchPathsTest, UndefinedVpathGivesNoWarning) {
-  int saved = run::opt_warn_undefined;
-  run::opt_warn_undefined = 1;
+  int saved = run::settings.warn_undefined;
+  run::settings.warn_undefined = true;
   output_test::capture_streams streams;
   build_search_paths();
-  run::opt_warn_undefined = saved;
+  run::settings.warn_undefined = saved;
   EXPECT_EQ("", streams.err());
 }
 

@@ -73,10 +73,10 @@ inline void reset_output_state() {
   run::directory_announced = false;
   run::current_output = nullptr;
   run::same_stream_output = -1;
-  run::sync_mode = run::sync_none;
-  run::opt_print_directory = 0;
-  run::opt_print_data_base = 0;
-  run::opt_sync_mutex = nullptr;
+  run::settings.sync_mode = run::sync_type::none;
+  run::settings.print_directory = false;
+  run::settings.print_data_base = false;
+  run::settings.sync_mutex = nullptr;
   platform::output_lock_reset();
 }
 

@@ -80,7 +80,7 @@ TEST_F(OutputMessages, WriteTextIgnoresEmptyAndGoesToChosenSide) {
 }
 
 TEST_F(OutputMessages, EnteringLineOnceBeforeFirstMessageLeavingAtClose) {
-  run::opt_print_directory = 1;
+  run::settings.print_directory = true;
   run::announced_directory = "/src/lib";
   capture_streams capture(true);
   run::msg_info(false, 0, "one");
@@ -113,7 +113,7 @@ TEST_F(OutputMessages, DirectoryLineForms) {
     SCOPED_TRACE(c.want);
     run::nesting_level = c.level;
     run::announced_directory = c.dir;
-    run::opt_print_data_base = c.data_base;
+    run::settings.print_data_base = c.data_base;
     capture_streams capture;
     EXPECT_EQ(1, run::announce_directory(c.entering));
     EXPECT_EQ(c.want, capture.out());

@@ -15,13 +15,13 @@ class OutputSync : public testing::Test {
  protected:
   void SetUp() override {
     output_test::reset_output_state();
-    run::sync_mode = run::sync_target;
+    run::settings.sync_mode = run::sync_type::target;
     // The lock's handle is already the published one, so setting up the
     // lock does not rebuild MAKEFLAGS in this test process.
     intptr_t handle = platform::output_lock_open(nullptr);
     ASSERT_NE(-1, handle);
     std::snprintf(handle_text_, sizeof handle_text_, "0x%" PRIxMAX, static_cast<uintmax_t>(handle));
-    run::opt_sync_mutex = handle_text_;
+    run::settings.sync_mutex = handle_text_;
     run::init_output(&sink_);
     run::current_output = &sink_;
   }

@@ -44,7 +44,7 @@ TEST_F(OutputSync, SameStreamCollectsBothSidesInOneFileInOrder) {
 }
 
 TEST_F(OutputSync, FlushedBlockIsFramedByDirectoryLines) {
-  run::opt_print_directory = 1;
+  run::settings.print_directory = true;
   run::announced_directory = "/w";
   capture_streams capture(true);
   run::msg_info(false, 0, "built");
@@ -55,7 +55,7 @@ TEST_F(OutputSync, FlushedBlockIsFramedByDirectoryLines) {
 }
 
 TEST_F(OutputSync, EmptySinkFlushesWithoutDirectoryLines) {
-  run::opt_print_directory = 1;
+  run::settings.print_directory = true;
   run::announced_directory = "/w";
   capture_streams capture(true);
   run::begin_output();
@@ -66,9 +66,9 @@ TEST_F(OutputSync, EmptySinkFlushesWithoutDirectoryLines) {
 }
 
 TEST_F(OutputSync, RecurseModeAnnouncesOnceWithoutFraming) {
-  run::sync_mode = run::sync_recurse;
+  run::settings.sync_mode = run::sync_type::recurse;
   run::init_output(&sink_);
-  run::opt_print_directory = 1;
+  run::settings.print_directory = true;
   run::announced_directory = "/w";
   capture_streams capture(true);
   run::msg_info(false, 0, "a");
@@ -78,7 +78,7 @@ TEST_F(OutputSync, RecurseModeAnnouncesOnceWithoutFraming) {
 }
 
 TEST_F(OutputSync, UncollectedSinkWritesStraightThrough) {
-  run::sync_mode = run::sync_none;
+  run::settings.sync_mode = run::sync_type::none;
   run::init_output(&sink_);
   capture_streams capture;
   run::msg_info(false, 0, "now");

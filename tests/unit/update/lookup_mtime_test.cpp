@@ -138,13 +138,13 @@ TEST_F(LookupMtimeTest, CheckSymlinksTakesTheLatestTimeAlongTheChain) {
 
   graph::timestamp target_time = path_mtime((root + "/real").c_str());
   EXPECT_EQ(path_mtime(link.c_str()), target_time);
-  run::opt_check_symlinks = 1;
+  run::settings.check_symlinks = true;
   EXPECT_GT(path_mtime(link.c_str()), target_time);
   EXPECT_EQ(path_mtime((root + "/real").c_str()), target_time);
   // A dangling link has no time even under -L.
   fs::remove(root + "/real");
   EXPECT_EQ(path_mtime(link.c_str()), graph::ts_absent);
-  run::opt_check_symlinks = 0;
+  run::settings.check_symlinks = false;
   fs::remove_all(root);
 }
 

@@ -83,7 +83,7 @@ TEST_F(ExpandBufferTest, UndefinedVariableWarning) {
       {"$Z", &line, "", "Makefile:7: warning: undefined variable 'Z'\n"},
       {"$(empty)", &line, "", ""},
   };
-  run::opt_warn_undefined = 1;
+  run::settings.warn_undefined = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     vars::reading_location = c.at;
@@ -200,7 +200,7 @@ TEST_F(ExpandAppendTest, WarningsPointAtTheFilesRecipe) {
       {&built_in, "qormake: warning: undefined variable 'nope'\n"},
       {nullptr, "qormake: warning: undefined variable 'nope'\n"},
   };
-  run::opt_warn_undefined = 1;
+  run::settings.warn_undefined = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want_err);
     t.recipe = c.recipe;

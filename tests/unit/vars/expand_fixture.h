@@ -27,14 +27,14 @@ class ExpandFixture : public ::testing::Test {
     core::init_string_cache();
     run::self_name = "qormake";
     run::nesting_level = 0;
-    run::opt_warn_undefined = 0;
+    run::settings.warn_undefined = false;
     vars::reset_variables_for_tests();
     vars::reset_expansion_for_tests();
     vars::init_function_table();
     graph::init_dir_tables();
   }
   void TearDown() override {
-    run::opt_warn_undefined = 0;
+    run::settings.warn_undefined = false;
     vars::reset_expansion_for_tests();
   }
 

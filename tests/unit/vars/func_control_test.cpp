@@ -116,7 +116,7 @@ TEST_F(FuncControlTest, CallPassesNoArgumentsToAFunctionWithNone) {
 TEST_F(FuncControlTest, CallWarnsAboutAnUndefinedName) {
   static const run::source_loc line{"Makefile", 7};
   vars::reading_location = &line;
-  run::opt_warn_undefined = 1;
+  run::settings.warn_undefined = true;
   output_test::reset_output_state();
   output_test::capture_streams streams;
   EXPECT_EQ("", expand("$(call nosuch,a)"));
@@ -149,9 +149,9 @@ TEST_F(FuncControlTest, OriginFlavorValue) {
       {"$(value nosuch)", ""},
   };
   check(cases, std::size(cases));
-  run::opt_env_overrides = 1;  // -e after the environment was imported
+  run::settings.env_overrides = true;  // -e after the environment was imported
   EXPECT_EQ("environment override", expand("$(origin env)"));
-  run::opt_env_overrides = 0;
+  run::settings.env_overrides = false;
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ class VarTest : public testing::Test {
     core::reset_string_cache_for_tests();
     reset_variables_for_tests();
     reset_expansion_for_tests();
-    run::opt_env_overrides = 0;
+    run::settings.env_overrides = false;
     run::nesting_level = 0;
   }
-  void TearDown() override { run::opt_env_overrides = 0; }
+  void TearDown() override { run::settings.env_overrides = false; }
 
   static var_record* define(const char* name, const char* value, var_origin origin = origin_file,
                             bool recursive = true, var_set* set = nullptr) {

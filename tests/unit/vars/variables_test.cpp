@@ -39,9 +39,9 @@ TEST_F(VariablesTest, OriginPrecedence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stored << " then " << c.incoming << (c.env_overrides ? " -e" : ""));
     reset_variables_for_tests();
-    run::opt_env_overrides = 0;
+    run::settings.env_overrides = false;
     define("V", "old", c.stored);
-    run::opt_env_overrides = c.env_overrides;
+    run::settings.env_overrides = c.env_overrides;
     var_record* var = define("V", "new", c.incoming);
     EXPECT_EQ(c.replaced ? "new" : "old", std::string(var->value));
     EXPECT_EQ(var, find("V"));
@@ -50,7 +50,7 @@ TEST_F(VariablesTest, OriginPrecedence) {
 
 TEST_F(VariablesTest, EnvOverrideRewritesTheStoredOrigin) {
   define("FOO", "env", origin_environment);
-  run::opt_env_overrides = 1;
+  run::settings.env_overrides = true;
   var_record* var = define("FOO", "mk", origin_file);
   EXPECT_STREQ("env", var->value);
   EXPECT_EQ(origin_env_override, var->origin);
@@ -115,7 +115,7 @@ TEST_F(VariablesTest, UndefineFollowsPrecedence) {
   EXPECT_EQ("<undefined>", value_of("MK"));
   undefine_var("CMD", 3, origin_override, nullptr);
   EXPECT_EQ("<undefined>", value_of("CMD"));
-  run::opt_env_overrides = 1;
+  run::settings.env_overrides = true;
   undefine_var("ENV", 3, origin_file, nullptr);
   EXPECT_EQ("z", value_of("ENV"));
 }
