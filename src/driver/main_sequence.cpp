@@ -115,7 +115,7 @@ void run_main_sequence(int argc, char** argv) {
   read_makefiles();
   update_makefiles(argc, argv);
   build_makeflags(true, false);
-  run::force_remake = run::settings.always_make != 0;
+  run::force_remake = run::settings.always_make;
   if (run::restart_count != 0) mark_new_files();
   remove_stdin_makefile_copy();
   choose_default_goal();

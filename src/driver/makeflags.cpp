@@ -34,9 +34,9 @@ void add_entries(std::vector<flag_entry>* entries, const switch_spec& row, bool 
   switch (row.kind) {
     case kind_flag:
     case kind_flag_off: {
-      const int value = *static_cast<const int*>(row.target_var);
-      const bool in_effect = row.kind == kind_flag ? value != 0 : value == 0;
-      const bool is_default = row.default_value != nullptr && value == *static_cast<const int*>(row.default_value);
+      const bool value = *static_cast<const bool*>(row.target_var);
+      const bool in_effect = row.kind == kind_flag ? value : !value;
+      const bool is_default = row.default_value != nullptr && value == *static_cast<const bool*>(row.default_value);
       if (in_effect && !is_default) entries->push_back({&row, std::string(), false});
       return;
     }

@@ -22,7 +22,7 @@ struct makefile_arg_origin {
   bool long_form = false;
 };
 
-// One entry per opt_makefiles item, same index; only the command line adds -f.
+// One entry per run::settings.makefiles item, same index; only the command line adds -f.
 extern std::vector<makefile_arg_origin> makefile_arg_origins;
 
 // Appends `text` (stored as given, not copied) to `list`.

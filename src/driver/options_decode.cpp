@@ -87,7 +87,7 @@ bool apply_switch(const switch_spec& row, const decode_step& step) {
   switch (row.kind) {
     case kind_flag:
     case kind_flag_off:
-      if (step.apply) *static_cast<int*>(row.target_var) = row.kind == kind_flag ? 1 : 0;
+      if (step.apply) *static_cast<bool*>(row.target_var) = row.kind == kind_flag;
       return true;
     case kind_string:
     case kind_string_list:

@@ -51,9 +51,9 @@ void derive_debug_mask() {
 void derive_sync_mode() {
   if (run::settings.sync_text == nullptr) return;
   static const char* const names[] = {"none", "line", "target", "recurse"};
-  for (int mode = run::sync_type::none; mode <= run::sync_type::recurse; ++mode) {
+  for (int mode = 0; mode <= static_cast<int>(run::sync_type::recurse); ++mode) {
     if (std::strcmp(run::settings.sync_text, names[mode]) == 0) {
-      run::settings.sync_mode = mode;
+      run::settings.sync_mode = static_cast<run::sync_type>(mode);
       return;
     }
   }

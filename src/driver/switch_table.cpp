@@ -13,7 +13,7 @@ namespace driver {
 
 namespace {
 
-constexpr int keep_going_default = 0;
+constexpr bool keep_going_default = false;
 constexpr unsigned jobs_no_arg = 0;  // -j without a number: no limit
 constexpr unsigned jobs_default = 1;
 constexpr double load_no_arg = -1.0;  // -l without a number: no load limit

@@ -8,8 +8,8 @@
 namespace driver {
 
 enum switch_kind {
-  kind_flag = 0,           // sets its int to 1
-  kind_flag_off = 1,       // sets its int to 0
+  kind_flag = 0,           // sets its bool
+  kind_flag_off = 1,       // clears its bool
   kind_string = 2,         // one text; the last one given wins
   kind_string_list = 3,    // each occurrence appends a copy to a run::text_list
   kind_file_list = 4,      // like string_list, through command_line_file
@@ -24,9 +24,9 @@ enum : unsigned {
   not_for_makefiles = 4,  // left out of MAKEFLAGS while makefiles are remade
 };
 
-// The target and the two values are typed by `kind`: int for flags, char* for
+// The target and the two values are typed by `kind`: bool for flags, char* for
 // strings, text_list for lists, unsigned for positive_int, double for floating
-// (the value pointers then point at a const char*, unsigned or double constant
+// (the value pointers then point at a const bool, unsigned or double constant
 // respectively; for strings they point at the text itself).
 struct switch_spec {
   int short_code = 0;  // the letter; 128 and up for long-only rows

@@ -57,7 +57,7 @@ char** vector_from(const word_list& words) {
 // The expansion of one of SHELL, .SHELLFLAGS and IFS, with undefined-variable
 // warnings off.
 std::string quiet_expansion(const char* reference, graph::file_node* file) {
-  int saved = run::settings.warn_undefined;
+  bool saved = run::settings.warn_undefined;
   run::settings.warn_undefined = false;
   char* value = vars::expand_alloc(reference, file);
   run::settings.warn_undefined = saved;

@@ -32,7 +32,7 @@ std::vector<compile_entry> collected;
 // Whether `program` is the value of $(CC) or $(CXX) for the file; the
 // expansions happen only for commands already shaped like a compile.
 bool names_compiler_variable(const std::string& program, graph::file_node* file) {
-  int saved = run::settings.warn_undefined;
+  bool saved = run::settings.warn_undefined;
   run::settings.warn_undefined = false;
   bool found = false;
   for (const char* reference : {"$(CC)", "$(CXX)"}) {

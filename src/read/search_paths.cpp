@@ -70,7 +70,7 @@ search_path* make_search_path(const char* pattern, const char* percent_offset_so
 // Builds the search path of a variable's value, without an undefined-variable
 // warning for a variable nobody set.
 search_path* path_of_variable(const char* reference) {
-  int warn = run::settings.warn_undefined;
+  bool warn = run::settings.warn_undefined;
   run::settings.warn_undefined = false;
   std::string value = vars::expand_text(reference);
   run::settings.warn_undefined = warn;

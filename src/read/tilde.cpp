@@ -17,7 +17,7 @@ namespace {
 
 // The home directory for "~": $(HOME) when not empty, else the environment's.
 std::string own_home() {
-  const int saved_warn = run::settings.warn_undefined;
+  const bool saved_warn = run::settings.warn_undefined;
   run::settings.warn_undefined = false;
   // An owned expansion: callers may be in the middle of writing into the
   // shared output buffer (wildcard, name lists).

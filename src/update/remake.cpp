@@ -117,7 +117,7 @@ void report_no_rule(file_node* file) {
       }
     }
   }
-  bool keep_going = run::settings.keep_going != 0;
+  bool keep_going = run::settings.keep_going;
   if (file->needed_by != nullptr) {
     const char* format = "%sNo rule to make target '%s', needed by '%s'%s";
     if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");

@@ -20,9 +20,9 @@ unsigned recipes_started = 0;
 namespace {
 
 struct saved_modes {
-  int touch;
-  int question;
-  int just_print;
+  bool touch;
+  bool question;
+  bool just_print;
 };
 
 // Visits every entry of the goal's chain once; true when the goal is finished.
@@ -33,9 +33,9 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
     entry = graph::follow_renames(entry);
     if (run::remaking_makefiles) {
       bool restore = entry->from_command_line;
-      run::settings.touch = restore ? saved.touch : 0;
-      run::settings.question = restore ? saved.question : 0;
-      run::settings.just_print = restore ? saved.just_print : 0;
+      run::settings.touch = restore && saved.touch;
+      run::settings.question = restore && saved.question;
+      run::settings.just_print = restore && saved.just_print;
     }
     unsigned started_before = recipes_started;
     int result = update_target(entry, run::remaking_makefiles ? 1 : 0);

@@ -70,7 +70,7 @@ void clean_up_batch_file(const std::string& batch_file) {
 // batch file the command was written to, if any.
 bool start_command(char* command, platform::pipe_child* child, std::string* batch_file) {
   // -n prints recipes instead of running them; the shell function still runs.
-  int saved_just_print = run::settings.just_print;
+  bool saved_just_print = run::settings.just_print;
   run::settings.just_print = false;
   char** argv = exec::make_command_vector(command, nullptr, nullptr, 0, batch_file);
   run::settings.just_print = saved_just_print;

@@ -114,7 +114,7 @@ TEST_F(OptionsDeathTest, UnknownDebugWordIsFatal) {
 TEST_F(Options, OutputSyncTypes) {
   struct Case {
     std::vector<const char*> args;
-    int want;
+    run::sync_type want;
     const char* goals;
   };
   const Case cases[] = {

@@ -118,7 +118,7 @@ TEST_F(SearchPathsTest, GpathDirectories) {
 }
 
 TEST_F(SearchPathsTest, UndefinedVpathGivesNoWarning) {
-  int saved = run::settings.warn_undefined;
+  bool saved = run::settings.warn_undefined;
   run::settings.warn_undefined = true;
   output_test::capture_streams streams;
   build_search_paths();
