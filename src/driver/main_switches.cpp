@@ -116,8 +116,8 @@ void evaluate_eval_texts() {
 }
 
 void redecode_after_reading() {
-  bool rules_were_off = run::settings.no_builtin_rules != 0;
-  bool variables_were_off = run::settings.no_builtin_variables != 0;
+  bool rules_were_off = run::settings.no_builtin_rules;
+  bool variables_were_off = run::settings.no_builtin_variables;
   decode_environment_switches(vars::origin_override);
   if (!rules_were_off && run::settings.no_builtin_rules) {
     graph::file_node* suffixes = graph::file_find(".SUFFIXES");
@@ -169,10 +169,10 @@ void fit_jobs_to_descriptors() {
 void start_output_sync() {
   if (run::settings.sync_mode == run::sync_type::none || run::same_stream_output != -1) return;
   // A failure report must reach the real stream, not a sink being set up.
-  run::output_sink* saved = run::current_output;
-  run::current_output = nullptr;
-  run::same_stream_output = run::init_output_lock() ? 1 : 0;
-  run::current_output = saved;
+  {
+    run::current_output_guard real_streams(nullptr);
+    run::same_stream_output = run::init_output_lock() ? 1 : 0;
+  }
   if (run::settings.sync_mode == run::sync_type::none) sync_driver_collection(true);
 }
 

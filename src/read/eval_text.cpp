@@ -19,13 +19,11 @@ void eval_text(char* text, const run::source_loc* loc) {
   }
   line_source source;
   init_text_source(&source, text, where);
-  const run::source_loc* saved_location = vars::reading_location;
-  vars::reading_location = &source.where;
+  vars::reading_location_guard reading(&source.where);
   cond_stack fresh;
   cond_stack* saved_stack = save_conditionals(&fresh);
   eval_source(&source, true);
   reinstate_conditionals(saved_stack);
-  vars::reading_location = saved_location;
 }
 
 }  // namespace reader

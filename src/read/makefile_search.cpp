@@ -121,12 +121,12 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   vars::assign_var(&first_line, "MAKEFILE_LIST", recorded, vars::origin_file, vars::flavor_append, false);
   line_source source;
   init_file_source(&source, file, given);
-  const run::source_loc* saved_location = vars::reading_location;
-  vars::reading_location = &source.where;
-  open_makefiles.push_back(file);
-  eval_source(&source, !(flags & mf_no_default_goal));
-  open_makefiles.pop_back();
-  vars::reading_location = saved_location;
+  {
+    vars::reading_location_guard reading(&source.where);
+    open_makefiles.push_back(file);
+    eval_source(&source, !(flags & mf_no_default_goal));
+    open_makefiles.pop_back();
+  }
   release_line_source(&source);
   std::fclose(file);
   return 1;
@@ -136,7 +136,7 @@ namespace {
 
 // Each word of $(MAKEFILES) is read like an optional included makefile.
 void read_makefiles_variable() {
-  const int saved_warn = run::settings.warn_undefined;
+  const bool saved_warn = run::settings.warn_undefined;
   run::settings.warn_undefined = false;
   const std::string value = vars::expand_text("$(MAKEFILES)");
   run::settings.warn_undefined = saved_warn;

@@ -50,10 +50,11 @@ vars::var_record* assign_file_var(const char* name, const char* text, vars::var_
   if (file && file->double_colon_head) file = file->double_colon_head;
   if (!file) file = graph::file_add(name);
   vars::init_file_scope(file, true);
-  vars::chain_link* saved = vars::current_scope;
-  vars::current_scope = file->vars;
-  vars::var_record* var = vars::try_assignment(loc, text, origin, true);
-  vars::current_scope = saved;
+  vars::var_record* var;
+  {
+    vars::current_scope_guard scope(file->vars);
+    var = vars::try_assignment(loc, text, origin, true);
+  }
   if (!var) malformed(loc);
   // A ?= of a name set elsewhere gives back that other record: it is not the
   // target's, so it keeps its own flags.

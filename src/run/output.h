@@ -20,6 +20,19 @@ struct output_sink {
 
 extern output_sink driver_output;
 extern output_sink* current_output;  // null: the real streams
+
+// Makes `sink` the current output for the life of the guard, then puts the
+// previous one back on every way out of the block.
+class current_output_guard {
+ public:
+  explicit current_output_guard(output_sink* sink) : saved_(current_output) { current_output = sink; }
+  ~current_output_guard() { current_output = saved_; }
+  current_output_guard(const current_output_guard&) = delete;
+  current_output_guard& operator=(const current_output_guard&) = delete;
+
+ private:
+  output_sink* saved_;
+};
 extern bool directory_announced;
 extern int same_stream_output;  // -1 until the output lock is set up
 

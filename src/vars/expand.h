@@ -20,6 +20,19 @@ extern size_t output_buffer_size;
 // Location of the makefile line being read or of the recipe being expanded;
 // null when there is none.  Warnings are reported here.
 extern const run::source_loc* reading_location;
+
+// Makes `where` the reading location for the life of the guard, then puts the
+// previous one back on every way out of the block.
+class reading_location_guard {
+ public:
+  explicit reading_location_guard(const run::source_loc* where) : saved_(reading_location) { reading_location = where; }
+  ~reading_location_guard() { reading_location = saved_; }
+  reading_location_guard(const reading_location_guard&) = delete;
+  reading_location_guard& operator=(const reading_location_guard&) = delete;
+
+ private:
+  const run::source_loc* saved_;
+};
 // Refers to the pointer that holds the location of fatal expansion errors:
 // normally &reading_location, the definition of a recursive variable while
 // that variable is being expanded.

@@ -62,8 +62,8 @@ char* append_recursive_value(char* output, var_record* var, graph::file_node* fi
   const run::source_loc* const* saved_expansion = expansion_location;
   const run::source_loc* definition = &var->defined_at;
   if (var->defined_at.file) expansion_location = &definition;
-  bool set_reading = !reading_location;
-  if (set_reading) reading_location = &var->defined_at;
+  // A recursive variable met outside any makefile line reports at its definition.
+  reading_location_guard reading(reading_location != nullptr ? reading_location : &var->defined_at);
 
   if (var->in_expansion) {
     if (var->reentry_allowance == 0) {
@@ -73,8 +73,7 @@ char* append_recursive_value(char* output, var_record* var, graph::file_node* fi
     }
     --var->reentry_allowance;
   }
-  chain_link* saved_scope = current_scope;
-  if (file) current_scope = file->vars;
+  current_scope_guard scope(file != nullptr ? file->vars : current_scope);
 
   // Expanded in place: the value goes straight into the caller's output.
   var->in_expansion = true;
@@ -86,8 +85,6 @@ char* append_recursive_value(char* output, var_record* var, graph::file_node* fi
   }
   var->in_expansion = false;
 
-  current_scope = saved_scope;
-  if (set_reading) reading_location = nullptr;
   expansion_location = saved_expansion;
   return output;
 }
@@ -114,14 +111,9 @@ char* expand_append_var(var_record* var) {
 
 char* expand_for_file(const char* text, graph::file_node* file) {
   if (!file) return expand_text(text);
-  chain_link* saved_scope = current_scope;
-  const run::source_loc* saved_reading = reading_location;
-  current_scope = file->vars;
-  reading_location = recipe_location(file);
-  char* result = expand_text(text);
-  current_scope = saved_scope;
-  reading_location = saved_reading;
-  return result;
+  current_scope_guard scope(file->vars);
+  reading_location_guard reading(recipe_location(file));
+  return expand_text(text);
 }
 
 }  // namespace vars

@@ -109,10 +109,8 @@ void apply_pattern_assignments(graph::file_node* file) {
   chain_link* link = new (core::alloc_or_die(sizeof(chain_link)))
       chain_link{file->vars->next, new_var_set(pattern_set_size), file->vars->next_is_inherited};
   file->pattern_vars = link;
-  chain_link* saved = current_scope;
-  current_scope = link;
+  current_scope_guard scope(link);
   for (; entry; entry = next_matching_assignment(entry, file->name)) apply_template(&entry->template_var);
-  current_scope = saved;
 }
 
 }  // namespace vars

@@ -95,6 +95,19 @@ enum : unsigned {
 extern var_set global_set;
 extern chain_link global_link;
 extern chain_link* current_scope;  // lookups start here; initially &global_link
+
+// Makes `link` the current scope for the life of the guard, then puts the
+// previous one back on every way out of the block.
+class current_scope_guard {
+ public:
+  explicit current_scope_guard(chain_link* link) : saved_(current_scope) { current_scope = link; }
+  ~current_scope_guard() { current_scope = saved_; }
+  current_scope_guard(const current_scope_guard&) = delete;
+  current_scope_guard& operator=(const current_scope_guard&) = delete;
+
+ private:
+  chain_link* saved_;
+};
 extern pattern_assignment* pattern_assignments;  // ascending by pattern_length
 extern bool export_all;
 extern var_record env_shell_record;  // value null when the environment had no SHELL

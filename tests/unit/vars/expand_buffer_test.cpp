@@ -224,10 +224,11 @@ TEST_F(ExpandAppendTest, ExpandAppendVarReturnsAnOwnedJoinedValue) {
   vars::var_record* v = append_to(own, "V", "y");
   char* end = vars::buffer_append(vars::buffer_start(), "keep", 4);
   *end = '\0';
-  vars::chain_link* saved_scope = vars::current_scope;
-  vars::current_scope = own;
-  char* joined = vars::expand_append_var(v);
-  vars::current_scope = saved_scope;
+  char* joined;
+  {
+    vars::current_scope_guard scope(own);
+    joined = vars::expand_append_var(v);
+  }
   EXPECT_STREQ("x y", joined);
   std::free(joined);
   EXPECT_STREQ("keep", vars::output_buffer);

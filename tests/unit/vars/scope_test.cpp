@@ -13,10 +13,8 @@ using ScopeTest = VarTest;
 
 // The value of `name` as seen from `file`'s chain, or "<undefined>".
 std::string seen_from(graph::file_node* file, const char* name) {
-  chain_link* saved = current_scope;
-  current_scope = file->vars;
+  current_scope_guard scope(file->vars);
   const var_record* var = lookup_var(name, std::strlen(name));
-  current_scope = saved;
   return var ? var->value : "<undefined>";
 }
 

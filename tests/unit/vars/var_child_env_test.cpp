@@ -95,9 +95,10 @@ TEST_F(ChildEnvTest, TargetAppendIsJoinedWithTheInheritedValue) {
   define("CFLAGS", "-O2", origin_command_line);
   test_file file("t");
   init_file_scope(&file, true);
-  current_scope = file.vars;
-  assign_var(nullptr, "CFLAGS", "-g", origin_file, flavor_append, true)->export_setting = export_yes;
-  current_scope = &global_link;
+  {
+    current_scope_guard scope(file.vars);
+    assign_var(nullptr, "CFLAGS", "-g", origin_file, flavor_append, true)->export_setting = export_yes;
+  }
   EXPECT_EQ(1u, child_env(&file).count("CFLAGS=-O2 -g"));
 }
 
