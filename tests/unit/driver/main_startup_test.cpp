@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "driver/driver.h"
@@ -58,11 +59,8 @@ TEST(MainProgramName, LevelNumbers) {
 class MainEnvironment : public testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
+    test_support::fresh_run();
     run::restart_count = 0;
-    run::directory_announced = false;
   }
   void TearDown() override {
     run::restart_count = 0;

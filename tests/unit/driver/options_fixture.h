@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "driver/options.h"
@@ -24,15 +25,7 @@ class OptionsFixture : public testing::Test {
   // Leaves nothing a test made behind for the next suite (or the leak checker).
   void TearDown() override { fresh_state(); }
 
-  static void fresh_state() {
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
-    graph::reset_file_table_for_tests();
-    reset_options_for_tests();
-  }
+  static void fresh_state() { test_support::fresh_run(); }
 
   // decode_switches over `args` with a program-name slot in front.
   static void decode(std::vector<const char*> args, bool from_environment = false) {

@@ -72,8 +72,8 @@ TEST_F(FinalizeGraphTest, BareTargetsTurnOnGlobalSwitches) {
     std::function<bool()> on;
   };
   const Case cases[] = {
-      {".IGNORE", [] { return run::settings.ignore_errors != 0; }},
-      {".SILENT", [] { return run::settings.silent != 0; }},
+      {".IGNORE", [] { return run::settings.ignore_errors; }},
+      {".SILENT", [] { return run::settings.silent; }},
       {".EXPORT_ALL_VARIABLES", [] { return vars::export_all; }},
       {".NOTPARALLEL", [] { return not_parallel; }},
   };
@@ -81,7 +81,7 @@ TEST_F(FinalizeGraphTest, BareTargetsTurnOnGlobalSwitches) {
     SCOPED_TRACE(c.target);
     reset_file_table_for_tests();
     reset_finalize_graph_for_tests();
-    reset_options();
+    driver::reset_options_for_tests();
     vars::export_all = false;
     add(c.target);  // named only as a prerequisite somewhere: no effect
     finalize_graph();

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "../run/output_capture.h"
+#include "../support/fresh_run.h"
 #include "../support/scratch.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
+#include "driver/options.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
@@ -25,31 +27,11 @@ namespace graph {
 class GraphTest : public testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
-    init_dir_tables();
-    reset_file_table_for_tests();
-    reset_finalize_graph_for_tests();
-    reader::expand_prereqs_twice = false;
-    output_test::reset_output_state();
-    reset_options();
+    test_support::fresh_run();
     // Times print in local time: make that UTC.
     test_support::use_utc_time();
   }
-  void TearDown() override { reset_options(); }
-
-  static void reset_options() {
-    run::settings.ignore_errors = false;
-    run::settings.silent = false;
-    run::settings.question = false;
-    run::settings.touch = false;
-    run::settings.just_print = false;
-    run::settings.no_builtin_rules = false;
-    run::settings.debug_mask = 0;
-  }
+  void TearDown() override { driver::reset_options_for_tests(); }
 
   static file_node* add(const char* name) { return file_add(core::intern_string(name)); }
 

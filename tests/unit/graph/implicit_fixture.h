@@ -8,6 +8,7 @@
 
 #include "../read/rule_fixture.h"
 #include "../support/scratch.h"
+#include "driver/options.h"
 #include "graph/implicit_search.h"
 #include "read/builtins.h"
 #include "run/fs_changes.h"
@@ -19,17 +20,12 @@ class ImplicitTest : public reader::RuleTest {
  protected:
   void SetUp() override {
     reader::RuleTest::SetUp();
-    run::settings.debug_mask = 0;
-    run::settings.no_builtin_rules = false;
-    run::settings.no_builtin_variables = false;
     scratch_ = std::make_unique<test_support::scratch_dir>("implicit", true);
     dir_ = scratch_->path();
     ASSERT_NE("", dir_);
   }
   void TearDown() override {
-    run::settings.debug_mask = 0;
-    run::settings.no_builtin_rules = false;
-    run::settings.no_builtin_variables = false;
+    driver::reset_options_for_tests();
     // Release the listings (and their open streams) before the tree goes.
     init_dir_tables();
     scratch_.reset();

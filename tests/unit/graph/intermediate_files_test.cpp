@@ -72,7 +72,7 @@ TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_file_table_for_tests();
-    reset_options();
+    driver::reset_options_for_tests();
     file_node* file = intermediate("i.o");
     c.setup(file);
     std::string out;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../run/output_capture.h"
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "exec/recipe.h"
@@ -28,23 +29,7 @@ namespace reader {
 class RuleTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Rules from the previous test go first, while their names still count
-    // as interned.
-    graph::reset_pattern_rules_for_tests();
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
-    graph::init_dir_tables();
-    graph::reset_file_table_for_tests();
-    graph::reset_finalize_graph_for_tests();
-    reset_rule_tails_for_tests();
-    output_test::reset_output_state();
-    posix_mode = false;
-    expand_prereqs_twice = false;
-    single_shell_recipes = false;
-    vars::recipe_prefix = '\t';
+    test_support::fresh_run();
   }
 
   // Reads `text` as makefile lines of "Makefile" (every line counts as line 1).

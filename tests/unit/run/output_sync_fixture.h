@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fresh_run.h"
 #include "output_capture.h"
 
 namespace output_test {
@@ -14,7 +15,7 @@ namespace output_test {
 class OutputSync : public testing::Test {
  protected:
   void SetUp() override {
-    output_test::reset_output_state();
+    test_support::fresh_run();
     run::settings.sync_mode = run::sync_type::target;
     // The lock's handle is already the published one, so setting up the
     // lock does not rebuild MAKEFLAGS in this test process.

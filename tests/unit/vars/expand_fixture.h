@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
+#include "driver/options.h"
 #include "core/string_cache.h"
 #include "graph/dir_cache.h"
 #include "run/messages.h"
@@ -23,18 +25,11 @@ namespace expand_test {
 class ExpandFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    core::init_string_cache();
-    run::self_name = "qormake";
-    run::nesting_level = 0;
-    run::settings.warn_undefined = false;
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
+    test_support::fresh_run();
     vars::init_function_table();
-    graph::init_dir_tables();
   }
   void TearDown() override {
-    run::settings.warn_undefined = false;
+    driver::reset_options_for_tests();
     vars::reset_expansion_for_tests();
   }
 

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
+#include "driver/options.h"
 #include "core/string_cache.h"
 #include "graph/file_table.h"
 #include "run/run_state.h"
@@ -36,15 +38,9 @@ struct test_file : graph::file_node {
 class VarTest : public testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    reset_variables_for_tests();
-    reset_expansion_for_tests();
-    run::settings.env_overrides = false;
-    run::nesting_level = 0;
+    test_support::fresh_run();
   }
-  void TearDown() override { run::settings.env_overrides = false; }
+  void TearDown() override { driver::reset_options_for_tests(); }
 
   static var_record* define(const char* name, const char* value, var_origin origin = origin_file,
                             bool recursive = true, var_set* set = nullptr) {
