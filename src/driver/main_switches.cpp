@@ -84,7 +84,9 @@ void change_to_directories() {
 }
 
 void apply_print_directory_defaults() {
-  if (!run::settings.silent && (run::settings.directories.count > 0 || run::nesting_level > 0)) run::settings.print_directory = true;
+  if (!run::settings.silent && (run::settings.directories.count > 0 || run::nesting_level > 0)) {
+    run::settings.print_directory = true;
+  }
   if (run::settings.no_print_directory) run::settings.print_directory = false;
 }
 

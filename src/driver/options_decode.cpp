@@ -148,7 +148,9 @@ void decode_switches(int argc, const char* const* argv, bool from_environment) {
       continue;
     }
     const decode_step step{argc, argv, &scan, !from_environment || (row->env_bits & from_env) != 0};
-    if (!from_environment && row->target_var == &run::settings.job_slot_limit) run::settings.job_slots_on_command_line = true;
+    if (!from_environment && row->target_var == &run::settings.job_slot_limit) {
+      run::settings.job_slots_on_command_line = true;
+    }
     if (!apply_switch(*row, step)) bad = true;
   }
   if (!from_environment && (bad || run::settings.help)) {

@@ -57,7 +57,8 @@ void derive_sync_mode() {
       return;
     }
   }
-  run::msg_fatal(nullptr, std::strlen(run::settings.sync_text), "unknown output-sync type '%s'", run::settings.sync_text);
+  run::msg_fatal(nullptr, std::strlen(run::settings.sync_text), "unknown output-sync type '%s'",
+                 run::settings.sync_text);
 }
 
 }  // namespace driver

@@ -93,7 +93,8 @@ step run_pending_command(job_child* job) {
   }
   record_compile_commands(argv, text, file);
 
-  bool synchronised = run::settings.sync_mode != run::sync_type::none && (run::settings.sync_mode == run::sync_type::recurse || !recursive);
+  bool synchronised = run::settings.sync_mode != run::sync_type::none &&
+                      (run::settings.sync_mode == run::sync_type::recurse || !recursive);
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
   if (run::settings.just_print || run::settings.trace || ((flags & line_silent) == 0 && !run::settings.silent)) {
