@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/fresh_run.h"
 #include "../support/scratch.h"
 
 #include "core/char_class.h"
@@ -23,12 +24,7 @@ using names = std::vector<std::string>;
 class NameListTest : public testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
-    graph::init_dir_tables();
+    test_support::fresh_run();
   }
 
   // The names parsed from `text`; *rest gets the text left at the cursor.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/fresh_run.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "read/conditionals.h"
@@ -18,11 +19,7 @@ namespace {
 class ReaderConditional : public testing::Test {
  protected:
   void SetUp() override {
-    core::build_char_class_map();
-    core::init_string_cache();
-    core::reset_string_cache_for_tests();
-    vars::reset_variables_for_tests();
-    vars::reset_expansion_for_tests();
+    test_support::fresh_run();
     saved_ = save_conditionals(&stack_);
   }
   void TearDown() override { reinstate_conditionals(saved_); }

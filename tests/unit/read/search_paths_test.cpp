@@ -16,7 +16,6 @@ class SearchPathsTest : public graph::ImplicitTest {
   void SetUp() override {
     graph::ImplicitTest::SetUp();
     vars::init_function_table();
-    reset_search_paths_for_tests();
   }
   void TearDown() override {
     reset_search_paths_for_tests();

@@ -16,7 +16,6 @@ class SearchLookupTest : public graph::ImplicitTest {
   void SetUp() override {
     graph::ImplicitTest::SetUp();
     vars::init_function_table();
-    reader::reset_search_paths_for_tests();
   }
   void TearDown() override {
     reader::reset_search_paths_for_tests();
