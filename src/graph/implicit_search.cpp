@@ -295,6 +295,7 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   subject.level = level;
   if (!archive && !is_member_name(subject.name))
     subject.dir_length = directory_part_length(subject.name, subject.length);
+  if (!tracing()) prepare_shortcuts(&subject);
 
   const scratch_loan loan;
   search_scratch* scratch = loan.scratch;

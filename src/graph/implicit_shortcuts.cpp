@@ -232,16 +232,22 @@ const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last) {
   return by_last_char[last];
 }
 
+void prepare_shortcuts(search_subject* subject) {
+  subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);
+  subject->plain_rest = is_plain_text(subject->name + subject->dir_length, subject->length - subject->dir_length);
+}
+
 bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p) {
   if (p->needs_second_expansion || reader::search_paths_defined()) return false;
   // The directory part goes in front only when the match split it off; a
   // stem matched with its directory is left to the full search.
   if (!candidate.dir_prefixed && subject.dir_length > 0) return false;
   const size_t dir_length = candidate.dir_prefixed ? subject.dir_length : 0;
+  // The stem lies in the part after the directory.
+  if (!subject.plain_rest) return false;
   const char* stem = subject.name + candidate.stem_start;
   const size_t stem_length = candidate.stem_chars;
-  if (!is_plain_text(stem, stem_length)) return false;
-  const uint32_t subject_hash = extend_dir_hash(empty_dir_hash, subject.name, dir_length);
+  const uint32_t subject_hash = dir_length > 0 ? subject.dir_hash : empty_dir_hash;
   pattern_place* place = find_place(subject.name, dir_length, subject_hash, p->name);
   if (!place->usable) return false;
   const char* head = place->head;

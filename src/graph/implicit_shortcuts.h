@@ -27,10 +27,14 @@ struct indexed_pattern {
 // Valid until the list of rules changes.
 const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last);
 
+// Fills the subject's fields the shortcuts read; once per search.
+void prepare_shortcuts(search_subject* subject);
+
 // True when the prerequisite pattern `p`, for the candidate's stem, gives a
 // name that a search without intermediate files would certainly not accept:
 // not listed in its directory, not in the file table, nowhere on a search
 // path and not among the file's own prerequisites.  False when unsure.
+// The subject must have been prepared.
 bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p);
 
 // True when the target pattern `pattern` has a directory part of its own.
