@@ -13,6 +13,7 @@
 #include "core/string_cache.h"
 #include "graph/archive.h"
 #include "graph/dir_cache_paths.h"
+#include "graph/implicit_shortcuts.h"
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
@@ -152,6 +153,7 @@ bool restart_if_changed(dir_listing* listing) {
   listing->open_stream = platform::open_dir_stream(listing->path_key);
   if (listing->open_stream == nullptr) return false;
   ++open_listing_streams;
+  ++listing->generation;
   return true;
 }
 
@@ -187,6 +189,7 @@ dir_listing* find_listing(const char* name) {
   if (listing->open_stream == nullptr) return listing;
   setup_names(listing);
   ++open_listing_streams;
+  ++listing->generation;
   if (open_listing_streams >= max_half_read) read_rest(listing, nullptr, false, true);
   return listing;
 }
@@ -229,6 +232,7 @@ void init_dir_tables() {
   }
   open_listing_streams = 0;
   last_record = nullptr;
+  reset_implicit_shortcuts();
   core::ht_setup(&dir_table, 199, record_primary, record_step, record_compare);
   core::ht_setup(&listing_table, 199, listing_primary, listing_step, listing_compare);
 }
@@ -262,6 +266,12 @@ bool listing_has_file(dir_listing* listing, const char* name) {
   // or may not have come through it.  Look again when the directory changed.
   if (!restart_if_changed(listing)) return false;
   return read_rest(listing, name, false, false);
+}
+
+void settle_listing(dir_listing* listing) {
+  // A null name reads what is left and looks again after a change.
+  if (listing->open_stream != nullptr || (listing->path_key != nullptr && listing->checked_at != run::fs_change_count))
+    listing_has_file(listing, nullptr);
 }
 
 bool dir_has_file(const char* dir, const char* name) { return listing_has_file(find_dir(dir)->contents, name); }

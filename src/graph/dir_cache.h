@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/hash_table.h"
 
@@ -18,6 +19,14 @@ struct listed_file {
   bool impossible = false;     // known not to exist, whatever the listing says later
 };
 
+// What implicit search learned of one prerequisite pattern in a listing:
+// whether some listed name has the pattern's text before and after the "%".
+struct shape_mark {
+  const char* pattern = nullptr;     // the rule's prerequisite text (the key)
+  uint64_t generation = 0;           // the listing's generation it holds for
+  bool matched = false;
+};
+
 // One directory on disk, shared by every name that reaches it.
 struct dir_listing {
   uint64_t device = 0;
@@ -29,6 +38,8 @@ struct dir_listing {
   core::hash_table listed_names;     // of listed_file; no slots: the directory failed to open
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
   uint64_t checked_at = 0;           // run::fs_change_count when the directory was last looked at
+  uint64_t generation = 0;           // moves each time a reading of the directory starts
+  std::vector<shape_mark> shape_marks;  // kept by implicit search, good for one generation
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
@@ -41,6 +52,9 @@ struct dir_record {
 void init_dir_tables();
 // The record of the directory `name`, created (and its listing started) on first use.
 dir_record* find_dir(const char* name);
+// Reads the rest of `listing` and, after a change to the file system since
+// its last look, looks at the directory again: then it holds every name.
+void settle_listing(dir_listing* listing);
 // True when `listing` holds `name` (an empty name: the directory exists); a
 // null name reads the rest of the listing and returns false.
 bool listing_has_file(dir_listing* listing, const char* name);

@@ -7,6 +7,7 @@
 
 #include "core/arena.h"
 #include "core/string_cache.h"
+#include "graph/file_name_filter.h"
 
 #include "platform/paths.h"
 
@@ -40,6 +41,7 @@ void init_file_table() {
   default_rule_file = nullptr;
   graph_finalized = false;
   all_files_secondary = false;
+  reset_file_name_filter();
 }
 
 void reset_file_table_for_tests() {
@@ -88,6 +90,7 @@ file_node* add_at(const char* name, void** slot, const core::ht_key_hashes* hash
   } else {
     entry->chain_last = entry;
     core::ht_put_at_hashed(&file_table, entry, slot, hashes);
+    note_file_name(name);
   }
   return entry;
 }

@@ -6,6 +6,7 @@
 
 #include "core/hash_table.h"
 #include "exec/recipe.h"
+#include "graph/file_name_filter.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "vars/variables.h"
@@ -87,6 +88,7 @@ void file_rekey(file_node* file, const char* key) {
   for (file_node* entry = current; entry != nullptr; entry = entry->chain_next) entry->hname = key;
   if (core::ht_slot_empty(slot)) {
     core::ht_put_at(&file_table, current, slot);
+    note_file_name(key);
     return;
   }
   merge_entries(static_cast<file_node*>(*slot), current, key);

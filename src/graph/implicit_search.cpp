@@ -16,6 +16,7 @@
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search_parts.h"
+#include "graph/implicit_shortcuts.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
@@ -76,16 +77,11 @@ size_t directory_part_length(const char* name, size_t length) {
   return static_cast<size_t>(last - name) + 1;
 }
 
-// A pattern with a directory of its own is matched against the whole name.
-bool pattern_has_directory(const char* pattern) {
-  for (const char* c = pattern; *c != '\0'; ++c)
-    if (platform::is_dir_separator(*c)) return true;
-  return platform::has_drive_letters() && pattern[0] != '\0' && pattern[1] == ':';
-}
-
 // Matches target pattern `index` of `rule` against the subject; fills the
-// candidate's stem fields.  True on a match.
-bool match_target(const search_subject& subject, pattern_rule* rule, unsigned index, rule_candidate* out) {
+// candidate's stem fields.  True on a match.  A pattern with a directory of
+// its own (`has_directory`) is matched against the whole name.
+bool match_target(const search_subject& subject, pattern_rule* rule, unsigned index, bool has_directory,
+                  rule_candidate* out) {
   const char* pattern = rule->target_patterns[index];
   const char* suffix = rule->after_percent[index];
   const size_t prefix = static_cast<size_t>(suffix - 1 - pattern);
@@ -98,7 +94,7 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
   if (std::memcmp(suffix, tail, suffix_length) != 0) return false;
   size_t start = prefix;
   size_t stem = subject.length - pattern_length + 1;
-  const bool prefixed = subject.dir_length > 0 && !pattern_has_directory(pattern);
+  const bool prefixed = subject.dir_length > 0 && !has_directory;
   if (prefixed) {
     if (subject.dir_length > stem) return false;
     start += subject.dir_length;
@@ -133,25 +129,44 @@ void sort_by_stem_length(std::vector<rule_candidate>* candidates) {
   }
 }
 
+bool tracing() { return (run::debug_mask & run::debug_implicit) != 0; }
+
+// Target pattern `index` of `rule` as a candidate, when it is one; sets
+// *specific_match when a pattern other than "%" matched.
+void consider_pattern(const search_subject& subject, pattern_rule* rule, unsigned index, bool has_directory,
+                      bool* specific_match, std::vector<rule_candidate>* candidates) {
+  // A non-terminal match-anything rule never makes an intermediate file.
+  if (subject.level > 0 && is_match_anything(rule, index) && !rule->is_terminal) return;
+  rule_candidate candidate;
+  if (!match_target(subject, rule, index, has_directory, &candidate)) return;
+  if (!is_match_anything(rule, index)) *specific_match = true;
+  // Neither prerequisites nor recipe: it exists only to be matched.
+  if (rule->prereqs == nullptr && rule->recipe == nullptr) return;
+  candidates->push_back(candidate);
+}
+
 // Every matching target pattern of every usable rule, in list order.
 bool collect_candidates(const search_subject& subject, std::vector<rule_candidate>* candidates) {
   bool specific_match = false;
-  for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
-    // Prerequisites without a recipe: the rule only cancels a built-in one.
-    if (rule->prereqs != nullptr && rule->recipe == nullptr) continue;
-    if (rule->being_tried) {
-      run::debug_trace(run::debug_implicit, subject.depth, "Avoiding implicit rule recursion.\n");
-      continue;
+  if (!tracing() && subject.length > 0) {
+    // Only patterns ending in the name's last character (or in "%") can match.
+    const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
+    for (const indexed_pattern& entry : patterns_ending_with(last)) {
+      pattern_rule* rule = entry.rule;
+      if ((rule->prereqs != nullptr && rule->recipe == nullptr) || rule->being_tried) continue;
+      consider_pattern(subject, rule, entry.index, entry.has_directory, &specific_match, candidates);
     }
-    for (unsigned i = 0; i < rule->pattern_count; ++i) {
-      // A non-terminal match-anything rule never makes an intermediate file.
-      if (subject.level > 0 && is_match_anything(rule, i) && !rule->is_terminal) continue;
-      rule_candidate candidate;
-      if (!match_target(subject, rule, i, &candidate)) continue;
-      if (!is_match_anything(rule, i)) specific_match = true;
-      // Neither prerequisites nor recipe: it exists only to be matched.
-      if (rule->prereqs == nullptr && rule->recipe == nullptr) continue;
-      candidates->push_back(candidate);
+  } else {
+    for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
+      // Prerequisites without a recipe: the rule only cancels a built-in one.
+      if (rule->prereqs != nullptr && rule->recipe == nullptr) continue;
+      if (rule->being_tried) {
+        run::debug_trace(run::debug_implicit, subject.depth, "Avoiding implicit rule recursion.\n");
+        continue;
+      }
+      for (unsigned i = 0; i < rule->pattern_count; ++i)
+        consider_pattern(subject, rule, i, pattern_has_directory(rule->target_patterns[i]), &specific_match,
+                         candidates);
     }
   }
   sort_by_stem_length(candidates);
@@ -239,6 +254,10 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   stem->assign(stem_text, candidate->stem_chars);
   pattern_rule* rule = candidate->rule;
   if (rule->prereqs == nullptr) return true;
+  // Without intermediate files, a first prerequisite that cannot be found
+  // fails the rule before any name is made.
+  if (!intermediates_allowed && !tracing() && prereq_certainly_missing(subject, *candidate, rule->prereqs))
+    return false;
 
   file_node* file = subject.file;
   const char* saved_stem = file->stem;
@@ -276,6 +295,7 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   subject.level = level;
   if (!archive && !is_member_name(subject.name))
     subject.dir_length = directory_part_length(subject.name, subject.length);
+  if (!tracing()) prepare_shortcuts(&subject);
 
   const scratch_loan loan;
   search_scratch* scratch = loan.scratch;

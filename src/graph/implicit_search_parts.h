@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct search_subject {
   size_t dir_length = 0;       // length of the directory part (0: none)
   unsigned depth = 0;
   unsigned level = 0;
+  // For the shortcuts (set by prepare_shortcuts): the hash of the directory
+  // part, and whether the rest holds only characters a name keeps as written.
+  uint32_t dir_hash = 0;
+  bool plain_rest = false;
 };
 
 // Names made for the rule being tried and not (yet) interned: most are looked

@@ -13,6 +13,7 @@ namespace graph {
 
 pattern_rule* pattern_rules = nullptr;
 pattern_rule* last_pattern_rule = nullptr;
+uint64_t pattern_rule_edits = 0;
 unsigned num_pattern_rules = 0;
 unsigned most_rule_targets = 0;
 unsigned most_rule_prereqs = 0;
@@ -55,6 +56,7 @@ void release_rule(pattern_rule* rule) {
 }
 
 void append_rule(pattern_rule* rule) {
+  ++pattern_rule_edits;
   if (last_pattern_rule)
     last_pattern_rule->next = rule;
   else
@@ -63,6 +65,7 @@ void append_rule(pattern_rule* rule) {
 }
 
 void unlink_rule(pattern_rule* rule, pattern_rule* previous) {
+  ++pattern_rule_edits;
   if (previous)
     previous->next = rule->next;
   else
@@ -117,6 +120,7 @@ void reset_pattern_rules_for_tests() {
     pattern_rules = next;
   }
   last_pattern_rule = nullptr;
+  ++pattern_rule_edits;
   num_pattern_rules = most_rule_targets = most_rule_prereqs = longest_rule_prereq = longest_suffix = 0;
 }
 

@@ -26,6 +26,8 @@ struct pattern_rule {
 // Head and tail of the list, in search order.
 extern pattern_rule* pattern_rules;
 extern pattern_rule* last_pattern_rule;
+// Moves whenever a rule enters or leaves the list (indexes of it check it).
+extern uint64_t pattern_rule_edits;
 
 // The limits implicit search sizes its work by, set by count_rule_limits
 // (most_rule_prereqs also grows when a search meets a longer list).

@@ -145,6 +145,8 @@ void build_search_paths() {
   gpath_search_path = path_of_variable("$(strip $(GPATH))");
 }
 
+bool search_paths_defined() { return search_paths != nullptr || general_search_path != nullptr; }
+
 const char* find_in_search_paths(const char* name, graph::timestamp* time, unsigned* entry, unsigned* dir) {
   if (never_searched(name)) return nullptr;
   if (search_paths == nullptr && general_search_path == nullptr) return nullptr;

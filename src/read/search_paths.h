@@ -24,6 +24,8 @@ void set_search_path(char* pattern, char* dirs);
 // Puts the vpath list in the order written and builds the VPATH and GPATH
 // lists; once, after all makefiles are read.
 void build_search_paths();
+// True when a vpath directive or VPATH gave any directory to search.
+bool search_paths_defined();
 // The path under which `name` was found along the search paths, interned, or
 // null.  `time` receives what the search learned (ts_unknown when it took no
 // status); `entry` and `dir` (both or neither) the position of the search path

@@ -1,0 +1,286 @@
+// The shortcuts of implicit search.  A source or header that exists and that
+// no rule names is asked about by every build, and every rule that could make
+// it tries a name that is not there (x.y, x.l, RCS/x,v, ...).  Those names
+// are judged here from what is known per directory, without building them:
+// whether the directory's listing holds any name of the pattern's form and
+// whether the file table may hold one.
+#include "graph/implicit_shortcuts.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/hash_table.h"
+#include "graph/dir_cache.h"
+#include "graph/dir_cache_paths.h"
+#include "graph/file_name_filter.h"
+#include "graph/file_table.h"
+#include "graph/implicit_search_parts.h"
+#include "graph/pattern_rules.h"
+#include "platform/drive_letters.h"
+#include "platform/paths.h"
+#include "read/search_paths.h"
+
+namespace graph {
+
+namespace {
+
+// --- target patterns by last character ---
+
+std::vector<indexed_pattern> by_last_char[256];
+bool bucket_built[256] = {};
+uint64_t index_edits = 0;
+
+void build_bucket(unsigned char last) {
+  std::vector<indexed_pattern>& bucket = by_last_char[last];
+  bucket.clear();
+  for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
+    for (unsigned i = 0; i < rule->pattern_count; ++i) {
+      const char* pattern = rule->target_patterns[i];
+      const unsigned char end = static_cast<unsigned char>(pattern[rule->pattern_lengths[i] - 1]);
+      if (end == '%' || end == last) bucket.push_back({rule, i, pattern_has_directory(pattern)});
+    }
+  }
+  bucket_built[last] = true;
+}
+
+// --- directories of prerequisite patterns ---
+
+// The listing where the names of one prerequisite pattern land for subjects
+// in one directory.
+struct pattern_place {
+  std::string subject_dir;          // the subject's directory part (the key, with `pattern`)
+  const char* pattern = nullptr;
+  bool usable = false;              // one "%", no text the name-list parser would rewrite
+  size_t pattern_dir = 0;           // length of the pattern's own directory part
+  const char* head = nullptr;       // the pattern's text after its directory, before the "%"
+  size_t head_length = 0;
+  const char* tail = nullptr;       // after the "%"
+  size_t tail_length = 0;
+  uint32_t dir_hash = 0;            // of the directory the names land in
+  bool looked_up = false;           // `listing` is set
+  dir_listing* listing = nullptr;   // null: the directory cannot be listed
+};
+
+// Open addressing over (directory text, pattern); grows at half full.
+std::vector<pattern_place*> places;
+size_t places_used = 0;
+std::string dir_name;  // scratch for the directory asked about
+
+size_t place_slot(const std::vector<pattern_place*>& table, uint32_t dir_hash, const char* pattern) {
+  uint64_t key = dir_hash * 0x9e3779b97f4a7c15ULL ^ reinterpret_cast<uintptr_t>(pattern);
+  key ^= key >> 29;
+  key *= 0xbf58476d1ce4e5b9ULL;
+  key ^= key >> 32;
+  return static_cast<size_t>(key) & (table.size() - 1);
+}
+
+void grow_places() {
+  std::vector<pattern_place*> bigger(places.empty() ? 256 : places.size() * 2, nullptr);
+  for (pattern_place* place : places) {
+    if (place == nullptr) continue;
+    const uint32_t hash = extend_dir_hash(empty_dir_hash, place->subject_dir.data(), place->subject_dir.size());
+    size_t slot = place_slot(bigger, hash, place->pattern);
+    while (bigger[slot] != nullptr) slot = (slot + 1) & (bigger.size() - 1);
+    bigger[slot] = place;
+  }
+  places.swap(bigger);
+}
+
+bool is_plain_text(const char* text, size_t length);
+
+// What a place knows of its pattern alone.
+void describe_pattern(pattern_place* place, uint32_t subject_hash) {
+  const char* pattern = place->pattern;
+  const char* percent = std::strchr(pattern, '%');
+  if (percent == nullptr) return;
+  for (const char* c = pattern; c < percent; ++c)
+    if (platform::is_dir_separator(*c)) place->pattern_dir = static_cast<size_t>(c - pattern) + 1;
+  place->head = pattern + place->pattern_dir;
+  place->head_length = static_cast<size_t>(percent - place->head);
+  place->tail = percent + 1;
+  place->tail_length = std::strlen(place->tail);
+  place->dir_hash = extend_dir_hash(subject_hash, pattern, place->pattern_dir);
+  place->usable = is_plain_text(place->head, place->head_length) && is_plain_text(place->tail, place->tail_length);
+}
+
+// The listing of the place's directory, looked up the first time as a
+// look-up of a name in it would.
+dir_listing* place_listing(pattern_place* place) {
+  if (place->looked_up) return place->listing;
+  dir_name.assign(place->subject_dir);
+  dir_name.append(place->pattern, place->pattern_dir);
+  dir_name += 'x';
+  const split_path parts(dir_name.c_str());
+  dir_listing* listing = find_dir(parts.dir())->contents;
+  if (listing != nullptr && listing->listed_names.slots != nullptr) place->listing = listing;
+  place->looked_up = true;
+  return place->listing;
+}
+
+// The place of `pattern` for subjects in the directory `dir` (`length`
+// characters, hashed `hash`).
+pattern_place* find_place(const char* dir, size_t length, uint32_t hash, const char* pattern) {
+  if ((places_used + 1) * 2 > places.size()) grow_places();
+  size_t slot = place_slot(places, hash, pattern);
+  for (; places[slot] != nullptr; slot = (slot + 1) & (places.size() - 1)) {
+    pattern_place* place = places[slot];
+    if (place->pattern == pattern && place->subject_dir.size() == length &&
+        std::memcmp(place->subject_dir.data(), dir, length) == 0)
+      return place;
+  }
+  pattern_place* place = new pattern_place();
+  place->subject_dir.assign(dir, length);
+  place->pattern = pattern;
+  describe_pattern(place, hash);
+  places[slot] = place;
+  ++places_used;
+  return place;
+}
+
+// --- listings ---
+
+struct shape_scan {
+  const char* head;
+  size_t head_length;
+  const char* tail;
+  size_t tail_length;
+  bool matched;
+};
+
+void scan_name(void* item, void* state) {
+  const listed_file* file = static_cast<const listed_file*>(item);
+  shape_scan* scan = static_cast<shape_scan*>(state);
+  if (scan->matched || file->impossible || file->length < scan->head_length + scan->tail_length) return;
+  if (std::memcmp(file->name, scan->head, scan->head_length) != 0) return;
+  scan->matched = std::memcmp(file->name + file->length - scan->tail_length, scan->tail, scan->tail_length) == 0;
+}
+
+// True when the listing may hold a name with `head` before the stem and
+// `tail` after it.  What a listing holds is worked out once per reading of
+// its directory, for each pattern.
+bool listing_may_hold(pattern_place* place) {
+  dir_listing* listing = place_listing(place);
+  if (listing == nullptr) return false;
+  settle_listing(listing);
+  shape_mark* mark = nullptr;
+  for (shape_mark& known : listing->shape_marks) {
+    if (known.pattern == place->pattern) {
+      if (known.generation == listing->generation) return known.matched;
+      mark = &known;
+      break;
+    }
+  }
+  if (mark == nullptr) {
+    listing->shape_marks.push_back({place->pattern, 0, false});
+    mark = &listing->shape_marks.back();
+  }
+  shape_scan scan{place->head, place->head_length, place->tail, place->tail_length, false};
+  core::ht_visit_with(&listing->listed_names, scan_name, &scan);
+  mark->generation = listing->generation;
+  mark->matched = scan.matched;
+  return scan.matched;
+}
+
+// Characters that make the name-list parser split, strip or expand a name,
+// or that make a name special (archive members, wildcards), and directory
+// separators (a stem or tail with a directory is left to the full search).
+bool is_plain_text(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    switch (text[i]) {
+      case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
+      case '\\': case '(': case ')': case '?': case '*': case '[': case '%': case '/': case ':':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// True when one of the subject's own prerequisites is named the subject's
+// directory part + the pattern up to its "%" + the stem + the tail.
+bool names_own_prereq(const search_subject& subject, size_t dir_length, const pattern_place& place, const char* stem,
+                      size_t stem_length) {
+  const size_t before = place.pattern_dir + place.head_length;
+  const size_t length = dir_length + before + stem_length + place.tail_length;
+  for (const prereq* own = subject.file->prereqs; own != nullptr; own = own->next) {
+    const char* name = own->name != nullptr ? own->name : own->file->name;
+    if (std::strlen(name) != length) continue;
+    if (std::memcmp(name, subject.name, dir_length) == 0 && std::memcmp(name + dir_length, place.pattern, before) == 0 &&
+        std::memcmp(name + dir_length + before, stem, stem_length) == 0 &&
+        std::memcmp(name + dir_length + before + stem_length, place.tail, place.tail_length) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool pattern_has_directory(const char* pattern) {
+  for (const char* c = pattern; *c != '\0'; ++c)
+    if (platform::is_dir_separator(*c)) return true;
+  return platform::has_drive_letters() && pattern[0] != '\0' && pattern[1] == ':';
+}
+
+const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last) {
+  if (index_edits != pattern_rule_edits) {
+    for (bool& built : bucket_built) built = false;
+    index_edits = pattern_rule_edits;
+  }
+  if (!bucket_built[last]) build_bucket(last);
+  return by_last_char[last];
+}
+
+void prepare_shortcuts(search_subject* subject) {
+  subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);
+  subject->plain_rest = is_plain_text(subject->name + subject->dir_length, subject->length - subject->dir_length);
+}
+
+bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p) {
+  if (p->needs_second_expansion || reader::search_paths_defined()) return false;
+  // The directory part goes in front only when the match split it off; a
+  // stem matched with its directory is left to the full search.
+  if (!candidate.dir_prefixed && subject.dir_length > 0) return false;
+  const size_t dir_length = candidate.dir_prefixed ? subject.dir_length : 0;
+  // The stem lies in the part after the directory.
+  if (!subject.plain_rest) return false;
+  const char* stem = subject.name + candidate.stem_start;
+  const size_t stem_length = candidate.stem_chars;
+  const uint32_t subject_hash = dir_length > 0 ? subject.dir_hash : empty_dir_hash;
+  pattern_place* place = find_place(subject.name, dir_length, subject_hash, p->name);
+  if (!place->usable) return false;
+  const char* head = place->head;
+  const size_t head_length = place->head_length;
+  const char* tail = place->tail;
+  const size_t tail_length = place->tail_length;
+  const size_t length = head_length + stem_length + tail_length;
+  if (length == 0) return false;
+  // "./x" and "~/x" are rewritten before look-up: leave them to the full search.
+  const char leading = dir_length > 0 ? subject.name[0] : place->pattern_dir > 0 ? p->name[0]
+                       : head_length > 0 ? head[0] : stem_length > 0 ? stem[0] : tail[0];
+  if (leading == '.' || leading == '~') return false;
+
+  // The name is head + stem + tail in the directory of the subject joined
+  // with the pattern's own directory part.
+  const auto piece_char = [&](size_t at) {
+    if (at < head_length) return head[at];
+    at -= head_length;
+    return at < stem_length ? stem[at] : tail[at - stem_length];
+  };
+  if (may_hold_name(place->dir_hash, name_end::first, static_cast<unsigned char>(piece_char(0))) &&
+      may_hold_name(place->dir_hash, name_end::last, static_cast<unsigned char>(piece_char(length - 1))))
+    return false;
+  if (subject.file->prereqs != nullptr && names_own_prereq(subject, dir_length, *place, stem, stem_length))
+    return false;
+  return !listing_may_hold(place);
+}
+
+void reset_implicit_shortcuts() {
+  for (bool& built : bucket_built) built = false;
+  for (pattern_place* place : places) delete place;
+  places.clear();
+  places_used = 0;
+}
+
+}  // namespace graph

@@ -1,0 +1,46 @@
+// Shortcuts implicit search takes where their answer is certain: the target
+// patterns that can match a name, found by the name's last character, and
+// prerequisite patterns that cannot give an accepted name in a directory.
+// Neither changes what a search finds; with implicit debugging on, the
+// search goes without them so that every step it traces is taken.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace graph {
+
+struct pattern_rule;
+struct prereq;
+struct rule_candidate;
+struct search_subject;
+
+// One target pattern of one rule.
+struct indexed_pattern {
+  pattern_rule* rule = nullptr;
+  unsigned index = 0;
+  bool has_directory = false;  // the pattern names a directory: matched against the whole name
+};
+
+// Every target pattern of every listed rule that can match a name whose last
+// character is `last` (patterns ending in "%" match any), in list order.
+// Valid until the list of rules changes.
+const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last);
+
+// Fills the subject's fields the shortcuts read; once per search.
+void prepare_shortcuts(search_subject* subject);
+
+// True when the prerequisite pattern `p`, for the candidate's stem, gives a
+// name that a search without intermediate files would certainly not accept:
+// not listed in its directory, not in the file table, nowhere on a search
+// path and not among the file's own prerequisites.  False when unsure.
+// The subject must have been prepared.
+bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p);
+
+// True when the target pattern `pattern` has a directory part of its own.
+bool pattern_has_directory(const char* pattern);
+
+// Forgets what the shortcuts learned (tests start afresh).
+void reset_implicit_shortcuts();
+
+}  // namespace graph
