@@ -129,7 +129,7 @@ void sort_by_stem_length(std::vector<rule_candidate>* candidates) {
   }
 }
 
-bool tracing() { return (run::debug_mask & run::debug_implicit) != 0; }
+bool tracing() { return (run::settings.debug_mask & run::debug_implicit) != 0; }
 
 // Target pattern `index` of `rule` as a candidate, when it is one; sets
 // *specific_match when a pattern other than "%" matched.
