@@ -52,6 +52,12 @@ struct file_node {
   file_node* double_colon_head = nullptr;
   timestamp known_mtime = ts_unknown;
   timestamp mtime_before_remake = ts_unknown;
+  // The update walk's summary of its last complete look through this
+  // intermediate file: valid while update::walk_changes equals looked_at.
+  uint64_t looked_at = 0;
+  timestamp looked_newest = ts_unknown;  // newest time met below; ts_unknown: none
+  // The value of vars::scope_changes when this file's scope was last linked.
+  uint64_t scope_linked_at = 0;
   int32_t recipe_flags = 0;
   int32_t remake_status = status_none;
   int32_t command_state = state_not_started;
@@ -72,6 +78,7 @@ struct file_node {
   bool pattern_vars_searched : 1 = false;
   bool considered_mark : 1 = false;
   bool no_diagnostic : 1 = false;
+  bool looked_absent : 1 = false;  // a file met below does not exist
 };
 
 // Every file_node keyed by hname; only the first entry of a double-colon chain.

@@ -1,5 +1,11 @@
 // Bringing one prerequisite up to date.  An intermediate file that does not
 // exist is looked through: its own prerequisites decide for the dependent.
+//
+// A chain of intermediates is looked through again by each link's own update
+// (out: c1, c1: c2, ..., each intermediate): without a memory of the last
+// look that is quadratic in the chain's length.  A complete, successful look
+// is summed up on the file (does anything below not exist, the newest time
+// below) and reused while nothing the look depends on has changed.
 #include "run/messages.h"
 #include "run/settings.h"
 #include "update/update_walk.h"
@@ -12,7 +18,43 @@ using graph::timestamp;
 
 namespace {
 
-int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+// What a look below one prerequisite found, for its dependent.
+struct look_summary {
+  bool complete = true;  // every file below was visited, succeeded and is idle
+  bool absent = false;   // a file below that decides does not exist
+  timestamp newest = graph::ts_unknown;
+};
+
+void add_time(look_summary* summary, timestamp t) {
+  if (t == graph::ts_absent) {
+    summary->absent = true;
+  } else if (summary->newest == graph::ts_unknown || t > summary->newest) {
+    summary->newest = t;
+  }
+}
+
+void add_summary(look_summary* into, const look_summary& from) {
+  into->complete = into->complete && from.complete;
+  into->absent = into->absent || from.absent;
+  if (from.newest != graph::ts_unknown) add_time(into, from.newest);
+}
+
+// Whether a summary makes a dependent of time `dependent_time` out of date.
+// timestamp_newer only grows with its first argument, so the newest time
+// answers for every time below.
+bool summary_outdates(const look_summary& summary, timestamp dependent_time) {
+  return summary.absent ||
+         (summary.newest != graph::ts_unknown && graph::timestamp_newer(summary.newest, dependent_time));
+}
+
+// Repeated looks print "Pruning file" lines under --debug=v: no reuse then.
+bool may_reuse_looks() { return (run::settings.debug_mask & run::debug_verbose) == 0; }
+
+int check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+                look_summary* summary);
+
+int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+                 look_summary* summary) {
   if (file->command_state != graph::state_running) {
     if (file->command_state == graph::state_prereqs_running) file->considered_mark = pass_mark == 0;
     graph::set_recipe_state(file, graph::state_not_started);
@@ -26,13 +68,20 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
       run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       graph::prereq_free(p);
+      note_walk_change();
       continue;
     }
-    p->file->needed_by = file;
+    set_needed_by(p->file, file);
     bool maybe = *must_remake;
-    int result = check_prerequisite(p->file, depth, dependent_time, &maybe);
+    look_summary below;
+    int result = check_below(p->file, depth, dependent_time, &maybe, &below);
     if (result > status) status = result;
-    if (!p->order_only) *must_remake = maybe;
+    if (!p->order_only) {
+      *must_remake = maybe;
+      add_summary(summary, below);
+    } else {
+      summary->complete = summary->complete && below.complete;
+    }
     p->file = graph::follow_renames(p->file);
     if (status != graph::status_success && !run::settings.keep_going) break;
     if (p->file->command_state == graph::state_running || p->file->command_state == graph::state_prereqs_running) {
@@ -41,12 +90,35 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
     link = &p->next;
   }
   if (deps_running) graph::set_recipe_state(file, graph::state_prereqs_running);
+  summary->complete = summary->complete && status == graph::status_success && !deps_running;
   return status;
 }
 
-}  // namespace
+// Looks through the intermediate `file`, or reuses the summary of its last
+// complete look.
+int look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+                          look_summary* summary) {
+  uint64_t epoch = walk_epoch();
+  bool reuse = may_reuse_looks();
+  if (reuse && file->looked_at == epoch && file->command_state == graph::state_not_started) {
+    summary->absent = file->looked_absent;
+    summary->newest = file->looked_newest;
+    if (summary_outdates(*summary, dependent_time)) *must_remake = true;
+    return graph::status_success;
+  }
+  int status = look_through(file, depth, dependent_time, must_remake, summary);
+  // Something that happened during the look (a remake below) may have changed
+  // what it saw first: such a look is not kept.
+  if (reuse && summary->complete && walk_epoch() == epoch) {
+    file->looked_at = epoch;
+    file->looked_absent = summary->absent;
+    file->looked_newest = summary->newest;
+  }
+  return status;
+}
 
-int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+int check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+                look_summary* summary) {
   unsigned inner = depth + 1;
   file_node* first = file;
   chain_head(file)->in_progress = true;
@@ -57,20 +129,35 @@ int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time
     file = graph::follow_renames(file);
     timestamp t = current_mtime(file);
     if (t == graph::ts_absent || graph::timestamp_newer(t, dependent_time)) *must_remake = true;
+    add_time(summary, t);
+    summary->complete = status == graph::status_success && !chain_is_running(file);
   } else {
     find_recipe(file, inner, "Using default commands for '%s'.\n");
     file = graph::follow_renames(file);
     timestamp t = current_mtime(file);
     if (t != graph::ts_absent && graph::timestamp_newer(t, dependent_time)) {
       *must_remake = true;
+      add_time(summary, t);
+      summary->complete = false;  // what lies below was not looked at
     } else {
-      status = look_through(file, inner, dependent_time, must_remake);
+      look_summary below;
+      status = look_through_or_reuse(file, inner, dependent_time, must_remake, &below);
+      // The file's own time decides only when it exists and is newer.
+      if (t != graph::ts_absent) add_time(summary, t);
+      add_summary(summary, below);
     }
   }
 
   chain_head(file)->in_progress = false;
   chain_head(first)->in_progress = false;
   return status;
+}
+
+}  // namespace
+
+int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+  look_summary summary;
+  return check_below(file, depth, dependent_time, must_remake, &summary);
 }
 
 }  // namespace update

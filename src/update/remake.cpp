@@ -34,6 +34,7 @@ bool all_lines_recursive(const exec::recipe* recipe) {
 }  // namespace
 
 void start_remake(file_node* file) {
+  note_walk_change();
   if (file->recipe == nullptr) {
     if (file->is_phony || file->declared_target) {
       file->remake_status = graph::status_success;
@@ -54,6 +55,7 @@ void start_remake(file_node* file) {
 }
 
 void finish_update(file_node* file) {
+  note_walk_change();
   bool was_running = file->command_state == graph::state_running;
   file->command_state = graph::state_finished;
   file->was_updated = true;

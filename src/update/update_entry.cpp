@@ -42,9 +42,10 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
     if (chain_head(p->file)->in_progress) {
       run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
+      note_walk_change();
       continue;
     }
-    p->file->needed_by = file;
+    set_needed_by(p->file, file);
     bool maybe = walk.remake_needed;
     bool saved_missing_ok = p->file->missing_ok;
     if (run::remaking_makefiles) p->file->missing_ok = file->missing_ok;
@@ -67,7 +68,7 @@ void update_intermediates(entry_walk& walk) {
     if (!p->file->is_intermediate) continue;
     timestamp before = current_mtime(p->file);
     p->file = graph::follow_renames(p->file);
-    p->file->needed_by = file;
+    set_needed_by(p->file, file);
     bool saved_missing_ok = p->file->missing_ok;
     if (run::remaking_makefiles) p->file->missing_ok = file->missing_ok;
     p->file->considered_mark = pass_mark == 0;

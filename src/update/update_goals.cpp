@@ -106,7 +106,10 @@ int update_goals(prereq* goals) {
       goal = next;
       if (stop) break;
     }
-    if (goal == nullptr) pass_mark = !pass_mark;
+    if (goal == nullptr) {
+      pass_mark = !pass_mark;
+      note_walk_change();
+    }
   }
 
   if (run::remaking_makefiles) {

@@ -11,6 +11,17 @@ namespace update {
 extern int pass_mark;
 // Recipes started (by the job machinery, and by finish_update when touching).
 extern unsigned recipes_started;
+// Moves whenever something the look through intermediate files depends on may
+// have changed: a remake started or finished, a prerequisite link dropped or
+// pointed elsewhere, the file system changed.  Starts at 1.
+extern uint64_t walk_changes;
+
+// The current value of walk_changes, moved first when the file system changed.
+uint64_t walk_epoch();
+// Records that the update walk's state changed (see walk_changes).
+inline void note_walk_change() { ++walk_changes; }
+// Makes `parent` the file that needs `file` (whose scope `file` inherits).
+void set_needed_by(graph::file_node* file, graph::file_node* parent);
 
 // Updates `file` and every entry of its double-colon chain; a status.
 int update_target(graph::file_node* file, unsigned depth);

@@ -5,12 +5,35 @@
 #include "core/text.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "update/lookup_mtime.h"
 #include "update/update_walk.h"
+#include "vars/variables.h"
 
 namespace update {
+
+uint64_t walk_changes = 1;
+
+namespace {
+uint64_t fs_count_seen = 0;  // run::fs_change_count when walk_epoch last looked
+}  // namespace
+
+uint64_t walk_epoch() {
+  if (run::fs_change_count != fs_count_seen) {
+    fs_count_seen = run::fs_change_count;
+    note_walk_change();
+  }
+  return walk_changes;
+}
+
+void set_needed_by(graph::file_node* file, graph::file_node* parent) {
+  if (file->needed_by == parent) return;
+  file->needed_by = parent;
+  note_walk_change();
+  vars::note_scope_change();
+}
 
 graph::file_node* chain_head(graph::file_node* file) {
   return file->double_colon_head != nullptr ? file->double_colon_head : file;

@@ -109,6 +109,7 @@ void apply_pattern_assignments(graph::file_node* file) {
   chain_link* link = new (core::alloc_or_die(sizeof(chain_link)))
       chain_link{file->vars->next, new_var_set(pattern_set_size), file->vars->next_is_inherited};
   file->pattern_vars = link;
+  note_scope_change();  // the file's chain gains a link that lookups may have passed
   current_scope_guard scope(link);
   for (; entry; entry = next_matching_assignment(entry, file->name)) apply_template(&entry->template_var);
 }

@@ -12,6 +12,28 @@ namespace vars {
 
 namespace {
 
+// The first link after the run of empty sets starting at `link` (null at the
+// chain's end), remembered on every link of the run so that the chains of
+// the run's other files reuse it.
+chain_link* skip_empty_run(chain_link* link) {
+  if (link->skip_at == scope_changes) return link->skip_to;
+  chain_link* end = link;
+  chain_link* last_inherited = nullptr;  // the run's last link with an inherited edge
+  while (end && end->set->table.item_count == 0 && end != &global_link) {
+    if (end->next_is_inherited) last_inherited = end;
+    end = end->next;
+  }
+  bool inherited = last_inherited != nullptr;
+  for (chain_link* each = link; each != end; each = each->next) {
+    each->set->passed_over = true;
+    each->skip_to = end;
+    each->skip_at = scope_changes;
+    each->skip_inherited = inherited;
+    if (each == last_inherited) inherited = false;
+  }
+  return end;
+}
+
 chain_link* new_link(chain_link* next, unsigned set_size) {
   return new (core::alloc_or_die(sizeof(chain_link))) chain_link{next, new_var_set(set_size), false};
 }
@@ -47,10 +69,13 @@ var_record* lookup_var(const char* name, size_t length) {
   hashes.primary = var_name_hash_primary(&key);
   bool inherited = false;  // an inherited scope was entered: private ones are hidden
   for (chain_link* link = current_scope; link; link = link->next) {
-    // Long chains of file scopes are mostly empty sets: no probe for those.
-    if (link->set->table.item_count == 0) {
-      inherited = inherited || link->next_is_inherited;
-      continue;
+    // Long chains of file scopes are mostly empty sets: no probe for those,
+    // and a run of them is passed in one step.
+    if (link->set->table.item_count == 0 && link != current_scope) {
+      chain_link* run_end = skip_empty_run(link);
+      inherited = inherited || link->skip_inherited;
+      if (!run_end) break;
+      link = run_end;
     }
     void** slot = core::ht_probe_hashed(&link->set->table, &key, &hashes);
     var_record* var = core::ht_slot_empty(slot) ? nullptr : static_cast<var_record*>(*slot);
@@ -98,7 +123,16 @@ void pop_scope() {
   std::free(folded);
 }
 
+uint64_t scope_changes = 1;
+
 void init_file_scope(graph::file_node* file, bool reading) {
+  // While reading, the chain is set up for an assignment into the file's set:
+  // chains that passed over that set while it was empty are linked again.
+  if (reading) note_scope_change();
+  if (file->vars && file->scope_linked_at == scope_changes && file->pattern_vars_searched &&
+      (!file->pattern_vars || file->vars->next == file->pattern_vars)) {
+    return;
+  }
   if (!file->vars) file->vars = new_link(nullptr, file_set_size);
   graph::file_node* head = file->double_colon_head;
   if (head && head != file) {
@@ -122,9 +156,11 @@ void init_file_scope(graph::file_node* file, bool reading) {
     file->vars->next = file->pattern_vars;
     file->vars->next_is_inherited = false;
   }
+  file->scope_linked_at = scope_changes;
 }
 
 void merge_scope_chains(chain_link** a, chain_link* b) {
+  note_scope_change();
   chain_link* to = *a;
   chain_link* from = b;
   chain_link* last = nullptr;

@@ -147,6 +147,10 @@ var_record* define_var(const char* name, size_t length, const char* value, var_o
     take_assignment(var, origin, recursive, loc);
     return var;
   }
+  // Automatic variables fill the set of a file whose recipe starts, once
+  // everything that inherits from it is done: they never reach a lookup that
+  // passed over the set.
+  if (set->passed_over && set->table.item_count == 0 && origin != origin_automatic) note_scope_change();
   var_record* var = new (core::alloc_or_die(sizeof(var_record))) var_record{};
   var->name = core::strndup_or_die(name, length);
   var->value = core::strdup_or_die(value);

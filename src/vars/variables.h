@@ -64,6 +64,7 @@ struct var_record {
 // A hash table of var_record keyed by (name, name_length).
 struct var_set {
   core::hash_table table;
+  bool passed_over = false;  // a link's skip_to passes this set while it is empty
 };
 
 // One link of a scope chain; every chain ends at global_link.
@@ -71,6 +72,13 @@ struct chain_link {
   chain_link* next = nullptr;
   var_set* set = nullptr;
   bool next_is_inherited = false;  // crossing to next hides private variables
+  // Lookups pass over runs of empty sets (a long chain of intermediate files
+  // inherits nothing but empty sets): the first link at or after this one
+  // whose set holds something, valid while skip_at equals scope_changes, and
+  // whether the run crossed an inherited edge.
+  chain_link* skip_to = nullptr;
+  uint64_t skip_at = 0;
+  bool skip_inherited = false;
 };
 
 using var_set_chain = chain_link*;
@@ -174,8 +182,16 @@ var_record* lookup_var(const char* name, size_t length);
 chain_link* push_scope();
 // Drops the scope pushed last with its records.
 void pop_scope();
-// Builds the file's chain (own set, pattern-specific set, inherited scopes).
+// Builds the file's chain (own set, pattern-specific set, inherited scopes);
+// a chain linked since the last scope change is kept as it is.
 void init_file_scope(graph::file_node* file, bool reading);
+// Moves whenever a file's chain may need linking again or a passed-over empty
+// set may hold something (a file's parent in the update walk changed, a
+// target-specific variable was set, chains were merged, a variable was
+// defined in a passed-over set); starts at 1.
+extern uint64_t scope_changes;
+// Records such a change.
+inline void note_scope_change() { ++scope_changes; }
 // Folds chain B into *A; A's records win.
 void merge_scope_chains(chain_link** a, chain_link* b);
 

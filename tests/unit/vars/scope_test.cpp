@@ -173,3 +173,47 @@ TEST_F(ScopeTest, MergeAttachesTheLongerRest) {
 
 }  // namespace
 }  // namespace vars
+
+namespace vars {
+namespace {
+
+// A chain of files each needed by the next; the last is needed by nothing.
+struct file_chain {
+  test_file top{"top"};
+  test_file middle{"middle"};
+  test_file bottom{"bottom"};
+  file_chain() {
+    middle.needed_by = &top;
+    bottom.needed_by = &middle;
+  }
+};
+
+TEST_F(ScopeTest, PassedOverEmptySetsAreLookedAtAgainOnceTheyHoldSomething) {
+  file_chain chain;
+  init_file_scope(&chain.bottom, false);
+  define_in(&chain.top, "V", "top");
+  EXPECT_EQ("top", seen_from(&chain.bottom, "V"));  // passes the empty set of middle
+  define_in(&chain.middle, "V", "middle");
+  EXPECT_EQ("middle", seen_from(&chain.bottom, "V"));
+  define_in(&chain.middle, "P", "private", true);
+  EXPECT_EQ("<undefined>", seen_from(&chain.bottom, "P"));
+}
+
+TEST_F(ScopeTest, ALinkedChainIsLinkedAgainAfterAScopeChange) {
+  file_chain chain;
+  test_file other("other");
+  init_file_scope(&chain.bottom, false);
+  EXPECT_EQ(chain.middle.vars, chain.bottom.vars->next);
+  // Nothing changed: the chain is kept.
+  init_file_scope(&chain.bottom, false);
+  EXPECT_EQ(chain.middle.vars, chain.bottom.vars->next);
+  chain.bottom.needed_by = &other;
+  note_scope_change();  // as the update walk does when it sets a new parent
+  init_file_scope(&chain.bottom, false);
+  EXPECT_EQ(other.vars, chain.bottom.vars->next);
+  define_in(&other, "V", "other");
+  EXPECT_EQ("other", seen_from(&chain.bottom, "V"));
+}
+
+}  // namespace
+}  // namespace vars
