@@ -17,6 +17,9 @@ namespace vars {
 
 namespace {
 
+// Arguments a call holds without a heap block for their bookkeeping.
+constexpr unsigned inline_args = 8;
+
 // Where an argument lies, as offsets from the scanned text's start: the
 // text may be pinned (copied) while earlier arguments are expanded.
 struct arg_span {
@@ -120,9 +123,15 @@ bool handle_function_call(char** output, const char** scan) {
                       "unterminated call to function '%s': missing '%c'", entry->name, closer);
   }
 
-  arg_span* spans = static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
+  // Nearly every call has a few arguments: their spans and pointers live on
+  // the stack, and only a call with many commas takes them from the heap.
+  arg_span inline_spans[inline_args];
+  char* inline_pointers[inline_args + 1];
+  arg_span* spans = commas < inline_args ? inline_spans
+                                         : static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
   unsigned count = split_args(base, start, close, open, closer, entry->max_args, spans);
-  char** args = static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
+  char** args = count <= inline_args ? inline_pointers
+                                     : static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
   char* raw = nullptr;
   // Only the last argument may be borrowed: nothing is expanded after it, so
   // no eval can replace the variable's value while the body reads it.
@@ -155,8 +164,8 @@ bool handle_function_call(char** output, const char** scan) {
       if (args[i] != borrowed) std::free(args[i]);
     }
   }
-  std::free(args);
-  std::free(spans);
+  if (args != inline_pointers) std::free(args);
+  if (spans != inline_spans) std::free(spans);
   *scan = (frame ? frame->text : base) + close;
   return true;
 }
