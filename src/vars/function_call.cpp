@@ -64,13 +64,13 @@ unsigned split_args(const char* base, size_t start, size_t close, char open, cha
   return count;
 }
 
-// The value of the simple variable that the argument [start, end) names as a
+// The simple variable whose value the argument [start, end) names as a
 // whole, as in $(lastword $(MAKEFILE_LIST)): exactly what expanding the
 // argument gives, without copying a list that may be long and asked for
 // again and again.  Null for anything else (more text, a computed name, a
 // substitution reference, a recursive, target-appended or undefined
 // variable), which is expanded as usual.
-char* whole_simple_reference(const char* start, const char* end) {
+var_record* whole_simple_reference(const char* start, const char* end) {
   size_t length = static_cast<size_t>(end - start);
   if (length < 4 || start[0] != '$') return nullptr;
   char closer = start[1] == '(' ? ')' : start[1] == '{' ? '}' : '\0';
@@ -83,8 +83,12 @@ char* whole_simple_reference(const char* start, const char* end) {
   }
   var_record* var = lookup_var(name, name_length);
   if (!var || var->recursive || var->append) return nullptr;
-  return var->value;
+  return var;
 }
+
+// The argument the running word function reads in place, and its length.
+const char* borrowed_arg = nullptr;
+size_t borrowed_length = 0;
 
 }  // namespace
 
@@ -136,12 +140,16 @@ bool handle_function_call(char** output, const char** scan) {
   // Only the last argument may be borrowed: nothing is expanded after it, so
   // no eval can replace the variable's value while the body reads it.
   char* borrowed = nullptr;
+  size_t borrowed_size = 0;
   if (entry->expand_args) {
     for (unsigned i = 0; i < count; ++i) {
       // Expanding an argument may pin the scanned text: re-read its start.
       const char* text = frame ? frame->text : base;
       if (i + 1 == count && entry->reads_last_arg_in_place) {
-        borrowed = whole_simple_reference(text + spans[i].start, text + spans[i].end);
+        if (var_record* var = whole_simple_reference(text + spans[i].start, text + spans[i].end)) {
+          borrowed = var->value;
+          borrowed_size = value_length(var);
+        }
       }
       args[i] = borrowed ? borrowed : expand_range(text + spans[i].start, text + spans[i].end);
     }
@@ -155,7 +163,13 @@ bool handle_function_call(char** output, const char** scan) {
   }
   args[count] = nullptr;
 
+  const char* outer_arg = borrowed_arg;
+  const size_t outer_length = borrowed_length;
+  borrowed_arg = borrowed;
+  borrowed_length = borrowed_size;
   *output = run_function(*output, count, args, entry);
+  borrowed_arg = outer_arg;
+  borrowed_length = outer_length;
 
   if (raw) {
     std::free(raw);
@@ -168,6 +182,10 @@ bool handle_function_call(char** output, const char** scan) {
   if (spans != inline_spans) std::free(spans);
   *scan = (frame ? frame->text : base) + close;
   return true;
+}
+
+size_t arg_length(const char* arg) {
+  return arg == borrowed_arg ? borrowed_length : std::strlen(arg);
 }
 
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {
