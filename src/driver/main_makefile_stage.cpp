@@ -8,6 +8,7 @@
 #include "driver/options.h"
 #include "graph/file_table.h"
 #include "platform/error_text.h"
+#include "platform/file_time.h"
 #include "read/makefile_search.h"
 #include "run/exit.h"
 #include "run/fs_changes.h"
@@ -22,7 +23,12 @@ namespace driver {
 namespace {
 
 graph::timestamp current_time(graph::file_node* file) {
-  return file->known_mtime != graph::ts_unknown ? file->known_mtime : update::lookup_mtime(file, false);
+  if (file->known_mtime != graph::ts_unknown) return file->known_mtime;
+  // Its status was taken when it was opened, and nothing since may have
+  // changed it: thousands of included makefiles need not be asked again.
+  platform::file_time opened;
+  if (reader::opened_makefile_time(file, &opened)) return update::lookup_taken_mtime(file, opened);
+  return update::lookup_mtime(file, false);
 }
 
 // A double-colon makefile rule with a recipe and no prerequisites would remake

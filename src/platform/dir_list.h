@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 namespace platform {
 
@@ -44,9 +43,5 @@ int dir_identity_of(const char* path, dir_identity* identity);
 enum : int { fs_fat = 1, fs_ntfs = 2, fs_other = 4 };
 // The kind of file system that holds the absolute path `path`.
 int file_system_kind(const char* path);
-
-// Opens a makefile for reading as text, not inherited by children; null with
-// errno set when it cannot be opened (EISDIR for a directory).
-FILE* open_makefile_stream(const char* name);
 
 }  // namespace platform

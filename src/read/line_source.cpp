@@ -14,14 +14,18 @@ namespace reader {
 
 namespace {
 
-constexpr size_t file_buffer_start = 200;
+// The read buffer of a file starts at its size and a little (one read brings
+// it all, and the next finds the end without a system call), within these
+// bounds; a file of unknown size starts at the larger one.
+constexpr size_t file_buffer_least = 64;
+constexpr size_t file_buffer_most = 64 * 1024;
 
 // Moves the logical line begun at `*start` (`done` bytes, then the unscanned
 // bytes [*in, data_end)) to the buffer's start and reads more from the file,
 // doubling the buffer while it is more than half full.  Returns false at the
 // end of the file.
 bool refill(line_source* source, char** start, char** out, char** in) {
-  if (std::feof(source->file)) return false;
+  if (source->file_ended) return false;
   size_t done = static_cast<size_t>(*out - *start);
   size_t pending = static_cast<size_t>(source->data_end - *in);
   if (*start != source->buffer) std::memmove(source->buffer, *start, done);
@@ -37,9 +41,10 @@ bool refill(line_source* source, char** start, char** out, char** in) {
   char* free_start = source->buffer + used;
   // One byte stays free for the terminator of a last line without newline.
   size_t room = source->buffer_size - used - 1;
-  size_t got = std::fread(free_start, 1, room, source->file);
+  long got = platform::read_makefile_stream(source->file, free_start, room);
+  if (got < 0) run::msg_fatal_perror(source->where.file);
   source->data_end = free_start + got;
-  if (got == 0 && std::ferror(source->file)) run::msg_fatal_perror(source->where.file);
+  source->file_ended = got == 0;
   return got != 0;
 }
 
@@ -63,11 +68,7 @@ char* append_physical(line_source* source, char* out, const char* in, const char
 
 long read_file_line(line_source* source) {
   if (!source->data_end) {
-    if (!source->buffer || source->buffer_size < 2) {
-      std::free(source->buffer);
-      source->buffer_size = file_buffer_start;
-      source->buffer = static_cast<char*>(core::alloc_or_die(source->buffer_size));
-    }
+    source->buffer = static_cast<char*>(core::alloc_or_die(source->buffer_size));
     source->next_pos = source->data_end = source->buffer;
   }
   // [start, out) is the logical line so far; [in, data_end) is not yet scanned.
@@ -124,10 +125,16 @@ long read_text_line(line_source* source) {
 
 }  // namespace
 
-void init_file_source(line_source* source, FILE* file, const char* name) {
+void init_file_source(line_source* source, platform::makefile_stream* file, const char* name, int64_t size) {
   *source = line_source{};
   source->file = file;
   source->where = run::source_loc{name, 1};
+  // Room for the bytes, the terminator of a last line without newline, and
+  // one more so that the first read comes back short at the end.
+  const uint64_t wanted = size >= 0 ? static_cast<uint64_t>(size) + 2 : file_buffer_most;
+  source->buffer_size = wanted < file_buffer_least ? file_buffer_least
+                        : wanted > file_buffer_most ? file_buffer_most
+                                                    : static_cast<size_t>(wanted);
 }
 
 void init_text_source(line_source* source, char* text, const run::source_loc& where) {

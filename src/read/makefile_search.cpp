@@ -8,19 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/string_cache.h"
 #include "core/text.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
-#include "platform/dir_list.h"
 #include "platform/error_text.h"
+#include "platform/makefile_stream.h"
 #include "read/conditionals.h"
 #include "read/eval_source.h"
 #include "read/include_dirs.h"
 #include "read/line_source.h"
 #include "read/tilde.h"
+#include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -34,7 +36,15 @@ namespace {
 const char* const default_names[] = {"QORmakefile", "makefile", "Makefile", "makefile.mak"};
 
 // The makefiles being read, outermost first; their number is the include depth.
-std::vector<FILE*> open_makefiles;
+std::vector<platform::makefile_stream*> open_makefiles;
+
+// What opening a makefile learned of its time, kept for the makefile stage.
+struct opened_status {
+  const char* name;        // interned: the name the file had when opened
+  platform::file_time mtime;
+  uint64_t taken_at;       // run::fs_change_count then
+};
+std::unordered_map<const graph::file_node*, opened_status> opened_statuses;
 
 void print_reading_trace(const char* name, unsigned flags) {
   std::printf("Reading makefile '%s'", name);
@@ -47,8 +57,8 @@ void print_reading_trace(const char* name, unsigned flags) {
 }
 
 // Opens `name`; running out of memory or descriptors is fatal at once.
-FILE* open_or_die(const char* name) {
-  FILE* file = platform::open_makefile_stream(name);
+platform::makefile_stream* open_or_die(const char* name, platform::makefile_status* status) {
+  platform::makefile_stream* file = platform::open_makefile_stream(name, status);
   if (file == nullptr && (errno == ENOMEM || errno == EMFILE || errno == ENFILE)) {
     std::string reason = platform::errno_text(errno);
     run::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
@@ -76,9 +86,10 @@ void note_unread_include(const char* name, const run::source_loc& where, int err
 }
 
 void reset_reading_for_tests() {
-  for (FILE* file : open_makefiles) std::fclose(file);
+  for (platform::makefile_stream* file : open_makefiles) platform::close_makefile_stream(file);
   open_makefiles.clear();
   unread_includes.clear();
+  opened_statuses.clear();
   reset_conditionals_for_tests();
 }
 
@@ -94,13 +105,14 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
 
-  FILE* file = open_or_die(name);
+  platform::makefile_status status;
+  platform::makefile_stream* file = open_or_die(name, &status);
   std::string found;
   if (file == nullptr && (flags & mf_included) && name[0] != '/') {
     const int open_error = errno;
     for (const char** dir = include_dirs; dir != nullptr && *dir != nullptr && file == nullptr; ++dir) {
       found.assign(*dir).append("/").append(name);
-      file = open_or_die(found.c_str());
+      file = open_or_die(found.c_str(), &status);
     }
     if (file != nullptr) name = found.c_str();
     else errno = open_error;
@@ -116,11 +128,12 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
     errno = open_error;
     return 0;
   }
+  if (status.timed) opened_statuses[entry->file] = {recorded, status.mtime, run::fs_change_count};
 
   const run::source_loc first_line{given, 1};
   vars::assign_var(&first_line, "MAKEFILE_LIST", recorded, vars::origin_file, vars::flavor_append, false);
   line_source source;
-  init_file_source(&source, file, given);
+  init_file_source(&source, file, given, status.size);
   {
     vars::reading_location_guard reading(&source.where);
     open_makefiles.push_back(file);
@@ -128,8 +141,17 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
     open_makefiles.pop_back();
   }
   release_line_source(&source);
-  std::fclose(file);
+  platform::close_makefile_stream(file);
   return 1;
+}
+
+bool opened_makefile_time(const graph::file_node* file, platform::file_time* time) {
+  auto found = opened_statuses.find(file);
+  if (found == opened_statuses.end()) return false;
+  const opened_status& opened = found->second;
+  if (opened.name != file->name || opened.taken_at != run::fs_change_count) return false;
+  *time = opened.mtime;
+  return true;
 }
 
 namespace {

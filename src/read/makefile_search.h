@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/file_time.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
 
 
-namespace graph { struct prereq; }
+namespace graph {
+struct file_node;
+struct prereq;
+}
 
 namespace reader {
 
@@ -38,6 +42,12 @@ void note_unread_include(const char* name, const run::source_loc& where, int err
 // when it could not be opened, with errno kept for the caller's message.
 // `recorded_entry`, when given, receives its makefile_list entry.
 int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded_entry = nullptr);
+// The modification time the makefile `file` had when this run last opened it
+// to read it, in *time: true while nothing this process did may have changed
+// the file system since, so that the makefile stage need not take the file's
+// status again.  False for a file not read, or when something may have
+// changed it (then only a fresh status tells).
+bool opened_makefile_time(const graph::file_node* file, platform::file_time* time);
 // Reads MAKEFILES, then the -f makefiles (their list entries become the names
 // recorded) or the first default makefile; returns run::makefile_list.
 graph::prereq* read_startup_makefiles(run::text_list* makefiles);

@@ -69,7 +69,7 @@ void yield_to_command_line(vars::var_record* var) {
   if (outer->origin != vars::origin_env_override && outer->origin != vars::origin_command_line) return;
   char* value = core::strdup_or_die(outer->value);
   std::free(var->value);
-  var->value = value;
+  vars::replace_value(var, value);
   var->origin = outer->origin;
   var->recursive = outer->recursive;
   var->append = false;

@@ -75,28 +75,15 @@ void check_future(const file_node* file, timestamp time) {
   run::clock_skew_seen = true;
 }
 
-}  // namespace
-
-timestamp path_mtime(const char* path) {
-  platform::file_time time;
-  if (platform::file_mtime(path, &time) == 0) {
-    if (run::settings.check_symlinks) time = latest_link_time(path, time);
-    return graph::timestamp_from_seconds(path, time.seconds, time.nanoseconds);
-  }
-  if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
-  return graph::ts_absent;
+// The time of `path` from its status: with -L the latest along its links.
+timestamp taken_time(const char* path, platform::file_time time) {
+  if (run::settings.check_symlinks) time = latest_link_time(path, time);
+  return graph::timestamp_from_seconds(path, time.seconds, time.nanoseconds);
 }
 
-timestamp lookup_mtime(file_node* file, bool search) {
-  timestamp time = graph::ts_absent;
-  if (graph::is_member_name(file->name)) {
-    if (!member_lookup(&file, search, &time)) return graph::ts_absent;
-  } else {
-    time = path_mtime(file->name);
-    if (time == graph::ts_absent && search && !file->vpath_ignored) {
-      if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
-    }
-  }
+// Stores the time found for `file` in every entry of its chain, after the
+// adjustments every look-up makes.
+timestamp settle_mtime(file_node* file, timestamp time) {
   // A file named as having one-second resolution may carry a fraction a
   // tool invented (microseconds from utimes, say): only its second counts.
   if (file->low_res_time) time = graph::timestamp_whole_second(time);
@@ -112,6 +99,33 @@ timestamp lookup_mtime(file_node* file, bool search) {
     entry->known_mtime = time;
   }
   return time;
+}
+
+}  // namespace
+
+timestamp path_mtime(const char* path) {
+  platform::file_time time;
+  if (platform::file_mtime(path, &time) == 0) return taken_time(path, time);
+  if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
+  return graph::ts_absent;
+}
+
+timestamp lookup_mtime(file_node* file, bool search) {
+  timestamp time = graph::ts_absent;
+  if (graph::is_member_name(file->name)) {
+    if (!member_lookup(&file, search, &time)) return graph::ts_absent;
+  } else {
+    time = path_mtime(file->name);
+    if (time == graph::ts_absent && search && !file->vpath_ignored) {
+      if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
+    }
+  }
+  return settle_mtime(file, time);
+}
+
+timestamp lookup_taken_mtime(file_node* file, const platform::file_time& taken) {
+  if (graph::is_member_name(file->name)) return lookup_mtime(file, false);
+  return settle_mtime(file, taken_time(file->name, taken));
 }
 
 }  // namespace update

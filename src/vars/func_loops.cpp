@@ -46,7 +46,7 @@ char* func_foreach(char* output, char** args, const char*) {
     // The old value may still be scanned by an expansion under way.
     pin_scanned_texts();
     std::free(var->value);
-    var->value = value;
+    replace_value(var, value);
     char* result = expand_alloc(body, nullptr);
     output = buffer_append(output, result, std::strlen(result));
     output = buffer_append(output, " ", 1);

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "run/messages.h"
 #include "vars/expand.h"
+#include "vars/function_call.h"
 
 namespace vars {
 
@@ -102,7 +103,7 @@ char* func_lastword(char* output, char** args, const char*) {
   // From the end: lists such as MAKEFILE_LIST grow long, and their last word
   // is asked for again and again.
   size_t length;
-  const char* word = core::last_word(args[0], std::strlen(args[0]), &length);
+  const char* word = core::last_word(args[0], arg_length(args[0]), &length);
   return word ? buffer_append(output, word, length) : output;
 }
 

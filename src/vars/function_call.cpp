@@ -17,6 +17,9 @@ namespace vars {
 
 namespace {
 
+// Arguments a call holds without a heap block for their bookkeeping.
+constexpr unsigned inline_args = 8;
+
 // Where an argument lies, as offsets from the scanned text's start: the
 // text may be pinned (copied) while earlier arguments are expanded.
 struct arg_span {
@@ -61,13 +64,13 @@ unsigned split_args(const char* base, size_t start, size_t close, char open, cha
   return count;
 }
 
-// The value of the simple variable that the argument [start, end) names as a
+// The simple variable whose value the argument [start, end) names as a
 // whole, as in $(lastword $(MAKEFILE_LIST)): exactly what expanding the
 // argument gives, without copying a list that may be long and asked for
 // again and again.  Null for anything else (more text, a computed name, a
 // substitution reference, a recursive, target-appended or undefined
 // variable), which is expanded as usual.
-char* whole_simple_reference(const char* start, const char* end) {
+var_record* whole_simple_reference(const char* start, const char* end) {
   size_t length = static_cast<size_t>(end - start);
   if (length < 4 || start[0] != '$') return nullptr;
   char closer = start[1] == '(' ? ')' : start[1] == '{' ? '}' : '\0';
@@ -80,8 +83,12 @@ char* whole_simple_reference(const char* start, const char* end) {
   }
   var_record* var = lookup_var(name, name_length);
   if (!var || var->recursive || var->append) return nullptr;
-  return var->value;
+  return var;
 }
+
+// The argument the running word function reads in place, and its length.
+const char* borrowed_arg = nullptr;
+size_t borrowed_length = 0;
 
 }  // namespace
 
@@ -120,19 +127,29 @@ bool handle_function_call(char** output, const char** scan) {
                       "unterminated call to function '%s': missing '%c'", entry->name, closer);
   }
 
-  arg_span* spans = static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
+  // Nearly every call has a few arguments: their spans and pointers live on
+  // the stack, and only a call with many commas takes them from the heap.
+  arg_span inline_spans[inline_args];
+  char* inline_pointers[inline_args + 1];
+  arg_span* spans = commas < inline_args ? inline_spans
+                                         : static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
   unsigned count = split_args(base, start, close, open, closer, entry->max_args, spans);
-  char** args = static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
+  char** args = count <= inline_args ? inline_pointers
+                                     : static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
   char* raw = nullptr;
   // Only the last argument may be borrowed: nothing is expanded after it, so
   // no eval can replace the variable's value while the body reads it.
   char* borrowed = nullptr;
+  size_t borrowed_size = 0;
   if (entry->expand_args) {
     for (unsigned i = 0; i < count; ++i) {
       // Expanding an argument may pin the scanned text: re-read its start.
       const char* text = frame ? frame->text : base;
       if (i + 1 == count && entry->reads_last_arg_in_place) {
-        borrowed = whole_simple_reference(text + spans[i].start, text + spans[i].end);
+        if (var_record* var = whole_simple_reference(text + spans[i].start, text + spans[i].end)) {
+          borrowed = var->value;
+          borrowed_size = value_length(var);
+        }
       }
       args[i] = borrowed ? borrowed : expand_range(text + spans[i].start, text + spans[i].end);
     }
@@ -146,7 +163,13 @@ bool handle_function_call(char** output, const char** scan) {
   }
   args[count] = nullptr;
 
+  const char* outer_arg = borrowed_arg;
+  const size_t outer_length = borrowed_length;
+  borrowed_arg = borrowed;
+  borrowed_length = borrowed_size;
   *output = run_function(*output, count, args, entry);
+  borrowed_arg = outer_arg;
+  borrowed_length = outer_length;
 
   if (raw) {
     std::free(raw);
@@ -155,10 +178,14 @@ bool handle_function_call(char** output, const char** scan) {
       if (args[i] != borrowed) std::free(args[i]);
     }
   }
-  std::free(args);
-  std::free(spans);
+  if (args != inline_pointers) std::free(args);
+  if (spans != inline_spans) std::free(spans);
   *scan = (frame ? frame->text : base) + close;
   return true;
+}
+
+size_t arg_length(const char* arg) {
+  return arg == borrowed_arg ? borrowed_length : std::strlen(arg);
 }
 
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {

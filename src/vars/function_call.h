@@ -2,6 +2,8 @@
 // count check and the hand-off to the function's body.
 #pragma once
 
+#include <cstddef>
+
 #include "vars/function_table.h"
 
 namespace vars {
@@ -10,6 +12,9 @@ namespace vars {
 // runs it, moves *scan to the matching closer and *output past the result and
 // returns true; otherwise returns false and changes nothing.
 bool handle_function_call(char** output, const char** scan);
+// The length of the argument `arg` of the word function running now: known
+// without measuring when it is a variable's value read in place.
+size_t arg_length(const char* arg);
 // Checks the argument count of `entry` and runs it over the null-terminated
 // `args` (`count` of them); returns the position after its result.
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry);

@@ -39,7 +39,7 @@ void refresh_variable_list(var_record* record) {
   list[used ? used - 1 : 0] = '\0';
   pin_scanned_texts();
   std::free(record->value);
-  record->value = list;
+  replace_value(record, list);
   variable_list_count = count;
 }
 

@@ -35,7 +35,7 @@ void define_shell_var(var_set* set) {
   var_record* var = define_var("SHELL", 5, shell, origin_default, false, set, nullptr);
   if (var->value[0] != '\0' && var->origin != origin_environment && var->origin != origin_env_override) return;
   std::free(var->value);
-  var->value = core::strdup_or_die(shell);
+  replace_value(var, core::strdup_or_die(shell));
   var->origin = origin_file;
 }
 

@@ -143,7 +143,7 @@ var_record* define_var(const char* name, size_t length, const char* value, var_o
     char* copy = core::strdup_or_die(value);
     pin_scanned_texts();
     std::free(var->value);
-    var->value = copy;
+    replace_value(var, copy);
     take_assignment(var, origin, recursive, loc);
     return var;
   }
@@ -170,7 +170,7 @@ var_record* extend_var(var_record* var, const char* text, var_origin origin, boo
   // A list built by += in a loop (or MAKEFILE_LIST, one name per makefile)
   // would otherwise be copied whole on every append.  The block grows by half
   // again when full, so the copies add up to a few times the final length.
-  size_t old_length = std::strlen(var->value);
+  size_t old_length = value_length(var);
   size_t text_length = std::strlen(text);
   size_t needed = old_length + text_length + 2;
   pin_scanned_texts();
@@ -179,8 +179,14 @@ var_record* extend_var(var_record* var, const char* text, var_origin origin, boo
   }
   var->value[old_length] = ' ';
   std::memcpy(var->value + old_length + 1, text, text_length + 1);
+  var->measured_block = var->value;
+  var->measured_length = old_length + 1 + text_length;
   take_assignment(var, origin, recursive, loc);
   return var;
+}
+
+size_t value_length(const var_record* var) {
+  return var->measured_block == var->value ? var->measured_length : std::strlen(var->value);
 }
 
 void undefine_var(const char* name, size_t length, var_origin origin, var_set* set) {

@@ -46,6 +46,12 @@ enum : unsigned { reentry_allowance_max = 32767 };
 struct var_record {
   char* name = nullptr;   // owned; a scanned template points into its text
   char* value = nullptr;  // owned; unexpanded when recursive
+  // A list grown by += is measured once by the append that grew it, so that
+  // the next append and lastword need not run along it again: its length,
+  // while value is still the block measured_block.  Every writer that gives
+  // value another block goes through replace_value, which forgets it.
+  const char* measured_block = nullptr;
+  size_t measured_length = 0;
   run::source_loc defined_at;  // file null: not from a makefile line
   size_t name_length = 0;
   bool recursive : 1 = false;
@@ -153,6 +159,14 @@ var_record* define_var(const char* name, size_t length, const char* value, var_o
 // origin holding it) unchanged.
 var_record* extend_var(var_record* var, const char* text, var_origin origin, bool recursive,
                        const run::source_loc* loc);
+// Gives `var` the heap block `value` as its value (the old block is the
+// caller's to free) and forgets the old one's measure.
+inline void replace_value(var_record* var, char* value) {
+  var->value = value;
+  var->measured_block = nullptr;
+}
+// The length of `var`'s value: remembered for a list grown in place, else measured.
+size_t value_length(const var_record* var);
 // Removes the name from `set` (null: global_set) when `origin` is at least the stored one.
 void undefine_var(const char* name, size_t length, var_origin origin, var_set* set);
 // The record of the name in `set` only, or null.

@@ -2,7 +2,6 @@
 #include "platform/dir_list.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,29 +70,5 @@ int file_system_kind(const char*) { return fs_other; }
 int stat_path(const char* path, file_status* status) { return take_status(path, status, true); }
 
 int lstat_path(const char* path, file_status* status) { return take_status(path, status, false); }
-
-// A directory opens fine on POSIX and only fails at the first read; it is
-// refused here so that every caller sees one failed open with its reason.
-FILE* open_makefile_stream(const char* name) {
-  if (!may_reach_path(name)) return nullptr;
-  int fd;
-  do {
-    fd = open(name, O_RDONLY | O_CLOEXEC);
-  } while (fd == -1 && errno == EINTR);
-  if (fd == -1) return nullptr;
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return nullptr;
-  }
-  FILE* stream = fdopen(fd, "r");
-  if (stream == nullptr) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-  }
-  return stream;
-}
 
 }  // namespace platform

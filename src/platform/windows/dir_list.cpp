@@ -1,10 +1,9 @@
 // Directory listings and file status on Windows: FindFirstFileA/FindNextFileA
-// and the file attributes; makefiles open in text mode, not inherited.
+// and the file attributes.
 #include "platform/dir_list.h"
 
 #include "platform/windows/file_attributes.h"
 
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -90,20 +89,6 @@ int file_system_kind(const char* path) {
   if (std::wcscmp(name, L"FAT") == 0) return fs_fat;
   if (std::wcscmp(name, L"NTFS") == 0) return fs_ntfs;
   return fs_other;
-}
-
-FILE* open_makefile_stream(const char* name) {
-  file_status status;
-  if (stat_path(name, &status) == 0 && status.is_directory) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  FILE* stream = std::fopen(name, "rt");
-  if (stream != nullptr) {
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    if (handle != INVALID_HANDLE_VALUE) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
-  }
-  return stream;
 }
 
 }  // namespace platform

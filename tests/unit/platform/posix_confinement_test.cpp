@@ -7,6 +7,7 @@
 
 #include "platform/confinement.h"
 #include "platform/dir_list.h"
+#include "platform/makefile_stream.h"
 #include "platform/pipe_process.h"
 #include "platform/user_home.h"
 
@@ -45,7 +46,8 @@ TEST_F(ConfinementTest, SystemCallsRefuseOutside) {
   errno = 0;
   EXPECT_EQ(-1, platform::stat_path("/", &status));
   EXPECT_EQ(EACCES, errno);
-  EXPECT_EQ(nullptr, platform::open_makefile_stream("/etc/hostname"));
+  platform::makefile_status makefile;
+  EXPECT_EQ(nullptr, platform::open_makefile_stream("/etc/hostname", &makefile));
   EXPECT_EQ(nullptr, platform::open_dir_stream("/"));
   char shell[] = "/bin/sh";
   char* argv[] = {shell, nullptr};

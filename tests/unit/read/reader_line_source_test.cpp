@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../run/output_capture.h"
+#include "../support/scratch.h"
 #include "core/char_class.h"
+#include "platform/makefile_stream.h"
 #include "read/line_source.h"
 #include "run/messages.h"
 
@@ -17,13 +19,19 @@ namespace {
 
 using lines_read = std::vector<std::pair<long, std::string>>;
 
-// Every logical line of a file holding `content`, with its physical count.
-lines_read read_file(const std::string& content) {
-  FILE* file = std::tmpfile();
-  std::fwrite(content.data(), 1, content.size(), file);
-  std::rewind(file);
+// Every logical line of a file holding `content`, with its physical count;
+// `size` is the length the reader is told (the file's own unless given).
+lines_read read_file(const std::string& content, int64_t size = -2) {
+  test_support::scratch_dir scratch("lines");
+  const std::string path = scratch / "test.mk";
+  EXPECT_TRUE(test_support::write_file(path, content));
+  platform::makefile_status status;
+  platform::makefile_stream* file = platform::open_makefile_stream(path.c_str(), &status);
+  EXPECT_NE(nullptr, file);
+  if (file == nullptr) return {};
+  EXPECT_EQ(static_cast<int64_t>(content.size()), status.size);
   line_source source;
-  init_file_source(&source, file, "test.mk");
+  init_file_source(&source, file, "test.mk", size == -2 ? status.size : size);
   lines_read result;
   for (long count; (count = read_logical_line(&source)) >= 0;) {
     result.emplace_back(count, source.line);
@@ -31,7 +39,7 @@ lines_read read_file(const std::string& content) {
   }
   EXPECT_EQ(-1, read_logical_line(&source));
   release_line_source(&source);
-  std::fclose(file);
+  platform::close_makefile_stream(file);
   return result;
 }
 
@@ -67,6 +75,30 @@ TEST(ReaderLineSource, NulHidesTheRestOfItsLine) {
   EXPECT_EQ("test.mk:1: warning: NUL character seen; rest of line ignored\n"
             "test.mk:3: warning: NUL character seen; rest of line ignored\n",
             capture.err());
+}
+
+// The buffer starts at the file's size when it is known; any start, down to
+// the smallest, gives the same lines, including those split across reads
+// (a CR LF pair or a backslash-newline cut between two reads).
+TEST(ReaderLineSource, AnyBufferStartGivesTheSameLines) {
+  std::string content;
+  lines_read want;
+  for (int i = 0; i < 60; ++i) {
+    std::string line = "line" + std::to_string(i) + std::string(static_cast<size_t>(i % 7), 'x');
+    if (i % 5 == 0) {
+      content += line + " \\\r\n" + line + "\r\n";
+      want.emplace_back(2, line + " \\\n" + line);
+    } else {
+      content += line + "\n";
+      want.emplace_back(1, line);
+    }
+  }
+  content += "end";
+  want.emplace_back(1, "end");
+  for (int64_t size : {int64_t{-2}, int64_t{-1}, int64_t{0}, int64_t{100}}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(want, read_file(content, size));
+  }
 }
 
 TEST(ReaderLineSource, HugeLine) {

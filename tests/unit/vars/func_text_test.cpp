@@ -183,6 +183,23 @@ TEST_F(FuncTextTest, LastwordAndWordSplitAtSpacesAndTabsOnly) {
   check(cases, std::size(cases));
 }
 
+// A list grown by += keeps its length for the next append and for lastword;
+// a plain assignment drops it.
+TEST_F(FuncTextTest, LastwordOfAListGrownInPlace) {
+  auto append = [](const char* name, const char* text) {
+    vars::assign_var(nullptr, name, text, vars::origin_file, vars::flavor_append, false);
+  };
+  set("L", "a", true);
+  for (const char* word : {"b", "c", "d"}) append("L", word);
+  EXPECT_EQ("d", expand("$(lastword $(L))"));
+  EXPECT_EQ("a b c d", expand("$(L)"));
+  vars::assign_var(nullptr, "L", "x", vars::origin_file, vars::flavor_simple, false);
+  EXPECT_EQ("x", expand("$(lastword $(L))"));
+  append("L", "yy");
+  EXPECT_EQ("x yy", expand("$(L)"));
+  EXPECT_EQ("yy", expand("$(lastword $(L))"));
+}
+
 TEST_F(FuncTextTest, BadWordIndexesAreFatal) {
   static const run::source_loc line{"Makefile", 3};
   vars::reading_location = &line;
