@@ -112,7 +112,7 @@ void update_makefiles(int argc, char** argv) {
   build_makeflags(true, true);
 
   run::remaking_makefiles = true;
-  int status = update::update_goals(run::makefile_list);
+  graph::update_status status = update::update_goals(run::makefile_list);
   run::remaking_makefiles = false;
   if (status != graph::status_none) run::note_fs_change();
 

@@ -160,9 +160,10 @@ int try_start_job(job_child* job) {
       // answered or refused); a second finish would touch it twice under -t.
       free_job(job);
       return 1;
-    default:
+    case graph::state_prereqs_running:
       return 1;
   }
+  return 1;
 }
 
 void start_deferred_jobs() {

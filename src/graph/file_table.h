@@ -13,8 +13,24 @@ namespace exec { struct recipe; }
 
 namespace graph {
 
-enum : int { status_success = 0, status_none = 1, status_question = 2, status_failed = 3 };
-enum : int { state_not_started = 0, state_prereqs_running = 1, state_running = 2, state_finished = 3 };
+// How the update of a file came out.  Ordered: where statuses combine, the
+// larger one wins.
+enum class update_status : int32_t {
+  status_success = 0,   // up to date, or remade without error
+  status_none = 1,      // nothing decided yet (every new entry)
+  status_question = 2,  // out of date under -q
+  status_failed = 3,    // a recipe or a prerequisite failed, or no rule
+};
+using enum update_status;
+
+// Where a file's recipe stands.
+enum class recipe_state : int32_t {
+  state_not_started = 0,
+  state_prereqs_running = 1,  // waits for prerequisites whose recipes run
+  state_running = 2,          // a job runs (or is deferred to run) its recipe
+  state_finished = 3,         // the update of the file is over for this run
+};
+using enum recipe_state;
 
 struct file_node;
 
@@ -53,8 +69,8 @@ struct file_node {
   timestamp known_mtime = ts_unknown;
   timestamp mtime_before_remake = ts_unknown;
   int32_t recipe_flags = 0;
-  int32_t remake_status = status_none;
-  int32_t command_state = state_not_started;
+  update_status remake_status = status_none;
+  recipe_state command_state = state_not_started;
   bool is_builtin : 1 = false;
   bool is_precious : 1 = false;
   bool is_loaded : 1 = false;
@@ -103,7 +119,7 @@ void file_rekey(file_node* file, const char* key);
 // file_rekey, then the name of every entry of the chain becomes the new key.
 void file_rename(file_node* file, const char* name);
 // Sets command_state of `file` and of every file it also makes.
-void set_recipe_state(file_node* file, int state);
+void set_recipe_state(file_node* file, recipe_state state);
 
 // --- prerequisite lists (file_table_prereqs.cpp) ---
 

@@ -12,12 +12,12 @@ using graph::timestamp;
 
 namespace {
 
-int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+graph::update_status look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
   if (file->command_state != graph::state_running) {
     if (file->command_state == graph::state_prereqs_running) file->considered_mark = pass_mark == 0;
     graph::set_recipe_state(file, graph::state_not_started);
   }
-  int status = graph::status_success;
+  graph::update_status status = graph::status_success;
   bool deps_running = false;
   prereq** link = &file->prereqs;
   while (*link != nullptr) {
@@ -30,7 +30,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
     }
     p->file->needed_by = file;
     bool maybe = *must_remake;
-    int result = check_prerequisite(p->file, depth, dependent_time, &maybe);
+    graph::update_status result = check_prerequisite(p->file, depth, dependent_time, &maybe);
     if (result > status) status = result;
     if (!p->order_only) *must_remake = maybe;
     p->file = graph::follow_renames(p->file);
@@ -46,11 +46,11 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
 
 }  // namespace
 
-int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+graph::update_status check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
   unsigned inner = depth + 1;
   file_node* first = file;
   chain_head(file)->in_progress = true;
-  int status = graph::status_success;
+  graph::update_status status = graph::status_success;
 
   if (file->is_phony || !file->is_intermediate) {
     status = update_target(file, inner);

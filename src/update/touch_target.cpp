@@ -12,7 +12,7 @@
 
 namespace update {
 
-int touch_target(graph::file_node* file) {
+graph::update_status touch_target(graph::file_node* file) {
   if (!run::opt_silent) run::msg_info(false, 0, "touch %s", file->name);
   if (run::opt_just_print) return graph::status_success;
   run::note_fs_change();

@@ -13,14 +13,14 @@ extern int pass_mark;
 extern unsigned recipes_started;
 
 // Updates `file` and every entry of its double-colon chain; a status.
-int update_target(graph::file_node* file, unsigned depth);
+graph::update_status update_target(graph::file_node* file, unsigned depth);
 // Updates one entry; a status.
-int update_entry(graph::file_node* file, unsigned depth);
+graph::update_status update_entry(graph::file_node* file, unsigned depth);
 // Brings the prerequisite `file` up to date, looking through intermediate
 // files; sets *must_remake when the dependent (of time `dependent_time`)
 // has to be remade.
-int check_prerequisite(graph::file_node* file, unsigned depth, graph::timestamp dependent_time,
-                       bool* must_remake);
+graph::update_status check_prerequisite(graph::file_node* file, unsigned depth,
+                                        graph::timestamp dependent_time, bool* must_remake);
 // Starts or simulates the remaking of a file that must be remade.
 void start_remake(graph::file_node* file);
 // Records that the update of `file` is over (also called by the job machinery).
