@@ -44,12 +44,12 @@ void create_job(graph::file_node* file);
 void reap_jobs(bool block, bool because_of_error);
 // Retries the deferred jobs until one is deferred again.
 void start_deferred_jobs();
-// 1 when the job was started or finished, 0 when it was deferred again.
-int try_start_job(job_child* job);
+// True when the job was started or finished, false when it was deferred again.
+bool try_start_job(job_child* job);
 // Starts the job's current command, or finishes the job.
 void run_next_command(job_child* job);
-// 1 when pending_text now points at a non-empty command, else 0.
-int advance_to_next_command(job_child* job);
+// True when pending_text now points at a non-empty command.
+bool advance_to_next_command(job_child* job);
 // Releases the job and one token.
 void free_job(job_child* job);
 // The failure messages of a job's command.

@@ -14,7 +14,7 @@ namespace {
 
 graph::update_status look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
   if (file->command_state != graph::state_running) {
-    if (file->command_state == graph::state_prereqs_running) file->considered_mark = pass_mark == 0;
+    if (file->command_state == graph::state_prereqs_running) file->considered_mark = !pass_mark;
     graph::set_recipe_state(file, graph::state_not_started);
   }
   graph::update_status status = graph::status_success;

@@ -17,7 +17,7 @@ using graph::timestamp;
 
 namespace {
 
-bool marked_this_pass(const file_node* file) { return file->considered_mark == (pass_mark != 0); }
+bool marked_this_pass(const file_node* file) { return file->considered_mark == pass_mark; }
 
 // The state an entry's walk carries between its steps.
 struct entry_walk {
@@ -69,7 +69,7 @@ void update_intermediates(entry_walk& walk) {
     p->file->needed_by = file;
     bool saved_missing_ok = p->file->missing_ok;
     if (run::remaking_makefiles) p->file->missing_ok = file->missing_ok;
-    p->file->considered_mark = pass_mark == 0;
+    p->file->considered_mark = !pass_mark;
     graph::update_status result = update_target(p->file, walk.inner);
     if (run::remaking_makefiles) p->file->missing_ok = saved_missing_ok;
     if (result > walk.prereq_status) walk.prereq_status = result;
@@ -191,7 +191,7 @@ graph::update_status update_target(file_node* file, unsigned depth) {
   graph::update_status status = graph::status_success;
   file_node* entry = head;
   for (; entry != nullptr; entry = entry->chain_next) {
-    entry->considered_mark = pass_mark != 0;
+    entry->considered_mark = pass_mark;
     graph::update_status result = update_entry(entry, depth);
     entry = graph::follow_renames(entry);
     if (result != graph::status_success && !run::opt_keep_going) return result;
@@ -204,7 +204,7 @@ graph::update_status update_target(file_node* file, unsigned depth) {
   if (file->double_colon_head != nullptr) {
     // The entries not reached still get their prerequisites brought up to date.
     for (; entry != nullptr; entry = entry->chain_next) {
-      entry->considered_mark = pass_mark != 0;
+      entry->considered_mark = pass_mark;
       for (prereq* p = entry->prereqs; p != nullptr; p = p->next) update_target(p->file, depth + 1);
     }
   }

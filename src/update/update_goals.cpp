@@ -14,7 +14,7 @@ namespace update {
 using graph::file_node;
 using graph::prereq;
 
-int pass_mark = 0;
+bool pass_mark = false;
 unsigned recipes_started = 0;
 
 namespace {
@@ -81,7 +81,7 @@ graph::update_status update_goals(prereq* goals) {
   graph::update_status status = graph::status_none;
   prereq* todo = graph::copy_prereq_list(goals);
   for (prereq* goal = todo; goal != nullptr; goal = goal->next) goal->change_mark = 0;
-  pass_mark = 1;
+  pass_mark = true;
 
   while (todo != nullptr) {
     exec::start_deferred_jobs();

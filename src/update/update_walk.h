@@ -6,9 +6,9 @@
 
 namespace update {
 
-// 0 or 1; an entry whose considered_mark equals it was already considered in
-// the current pass.
-extern int pass_mark;
+// Flips after each complete pass over the goals: an entry whose
+// considered_mark equals it was already considered in the current pass.
+extern bool pass_mark;
 // Recipes started (by the job machinery, and by finish_update when touching).
 extern unsigned recipes_started;
 
