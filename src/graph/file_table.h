@@ -64,8 +64,8 @@ struct prereq {
 // One file: a name met as a target, prerequisite, goal or makefile.  Created
 // zeroed by file_add (or as a temporary by implicit search) and never freed.
 struct file_node {
-  // The name recipes, automatic variables and messages use.  It stays as
-  // written while directory search moves the entry to the path it found
+  // Interned; the name recipes, automatic variables and messages use.  It
+  // stays as written while directory search moves the entry to the path it found
   // (hname), so that a recipe remakes the file here; it becomes that path
   // once the file is found up to date, or at once for a GPATH directory.
   const char* name = nullptr;
@@ -107,7 +107,7 @@ struct file_node {
   bool considered_mark : 1 = false;  // equal to update::pass_mark once the file was considered in this pass
   // Copied from missing_ok when the file's update begins and cleared once
   // "No rule to make target" was given, so that a failure met while a missing
-  // file was acceptable is reported when the file is needed without that leave.
+  // file was acceptable is reported when the file is needed without that allowance.
   bool no_diagnostic : 1 = false;
 };
 
