@@ -53,7 +53,7 @@ void update_the_goals() {
     std::printf("Updating goal targets....\n");
     std::fflush(stdout);
   }
-  int status = update::update_goals(run::goal_list);
+  graph::update_status status = update::update_goals(run::goal_list);
   if (status == graph::status_question) final_status = 1;
   if (status == graph::status_failed) final_status = 2;
   if (run::clock_skew_seen) run::msg_error(nullptr, 0, "warning:  Clock skew detected.  Your build may be incomplete.");

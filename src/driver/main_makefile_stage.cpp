@@ -68,7 +68,7 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
   size_t i = 0;
   for (graph::prereq* entry = run::makefile_list; entry != nullptr; entry = entry->next, ++i) {
     graph::file_node* file = entry->file;
-    bool optional = (entry->change_mark & reader::mf_optional) != 0;
+    bool optional = (entry->makefile_flags & reader::mf_optional) != 0;
     file->considered_mark = false;
     if (file->was_updated) {
       if (file->remake_status == graph::status_success) {
@@ -81,7 +81,7 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
       }
     } else if (!optional) {
       const char* name = entry->name != nullptr ? entry->name : file->name;
-      if (entry->change_mark & reader::mf_included) {
+      if (entry->makefile_flags & reader::mf_included) {
         run::msg_error(nullptr, 0, "Included makefile '%s' was not found.", name);
       } else {
         run::msg_error(nullptr, 0, "Makefile '%s' was not found", name);
@@ -118,7 +118,7 @@ void update_makefiles(int argc, char** argv) {
   build_makeflags(true, true);
 
   run::remaking_makefiles = true;
-  int status = update::update_goals(run::makefile_list);
+  graph::update_status status = update::update_goals(run::makefile_list);
   run::remaking_makefiles = false;
   if (status != graph::status_none) run::note_fs_change();
 

@@ -156,7 +156,7 @@ void remove_job_batch_file(job_child* job) {
 void run_next_command(job_child* job) {
   for (;;) {
     if (job->pending_text != nullptr && run_pending_command(job) != step::next) return;
-    if (advance_to_next_command(job) == 0) break;
+    if (!advance_to_next_command(job)) break;
   }
   graph::file_node* file = job->target_file;
   graph::set_recipe_state(file, graph::state_running);

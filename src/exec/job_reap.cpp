@@ -2,6 +2,7 @@
 // the job with its outcome; failures are reported here.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "exec/delete_targets.h"
@@ -24,7 +25,7 @@ namespace exec {
 namespace {
 
 bool waiting_message_printed = false;
-int on_error_delete = -1;  // not yet known
+std::optional<bool> on_error_delete;  // looked up when first needed
 
 bool debug_jobs() { return (run::settings.debug_mask & run::debug_jobs) != 0; }
 
@@ -45,11 +46,11 @@ void unlink_running(job_child* job) {
 }
 
 bool delete_on_error() {
-  if (on_error_delete < 0) {
+  if (!on_error_delete.has_value()) {
     graph::file_node* special = graph::file_find(".DELETE_ON_ERROR");
-    on_error_delete = special != nullptr && special->declared_target ? 1 : 0;
+    on_error_delete = special != nullptr && special->declared_target;
   }
-  return on_error_delete == 1;
+  return *on_error_delete;
 }
 
 // Steps 9 to 11 for the job whose child ended; true when the job is over.
@@ -70,7 +71,7 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, 
     *failed = false;
   }
   if (job->pending_text == nullptr || *job->pending_text == '\0') {
-    if (advance_to_next_command(job) == 0) {
+    if (!advance_to_next_command(job)) {
       file->remake_status = graph::status_success;
       return true;
     }

@@ -128,13 +128,13 @@ void create_job(graph::file_node* file) {
   run::current_output = nullptr;
 }
 
-int try_start_job(job_child* job) {
+bool try_start_job(job_child* job) {
   graph::file_node* file = job->target_file;
   if ((busy_slots > 0 && load_limit_reached()) || process_table_full()) {
     graph::set_recipe_state(file, graph::state_running);
     job->next = deferred_jobs;
     deferred_jobs = job;
-    return 0;
+    return false;
   }
   long long started = job_trace_active ? trace_clock() : 0;
   run_next_command(job);
@@ -149,20 +149,21 @@ int try_start_job(job_child* job) {
                     job_pid(job), "");
         std::fflush(stdout);
       }
-      return 1;
+      break;
     case graph::state_not_started:
       file->remake_status = graph::status_success;
       update::finish_update(file);
       free_job(job);
-      return 1;
+      break;
     case graph::state_finished:
       // run_next_command finished the file itself (every line left out, or
       // answered or refused); a second finish would touch it twice under -t.
       free_job(job);
-      return 1;
-    default:
-      return 1;
+      break;
+    case graph::state_prereqs_running:
+      break;
   }
+  return true;
 }
 
 void start_deferred_jobs() {
@@ -170,20 +171,20 @@ void start_deferred_jobs() {
     reap_jobs(false, false);
     job_child* job = deferred_jobs;
     deferred_jobs = job->next;
-    if (try_start_job(job) == 0) return;
+    if (!try_start_job(job)) return;
   }
 }
 
-int advance_to_next_command(job_child* job) {
+bool advance_to_next_command(job_child* job) {
   const recipe* commands = job->target_file->recipe;
   while (job->pending_text == nullptr || *job->pending_text == '\0') {
     if (job->next_line >= commands->line_count) {
       job->pending_text = nullptr;
-      return 0;
+      return false;
     }
     job->pending_text = job->expanded_lines[job->next_line++];
   }
-  return 1;
+  return true;
 }
 
 void free_job(job_child* job) {

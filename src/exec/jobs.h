@@ -14,20 +14,23 @@ namespace exec {
 
 struct target_watch;
 
+// One file's recipe being run, command line after command line.  Made by
+// create_job; on running_jobs while a child runs, on deferred_jobs while held
+// back; freed by free_job when the last command ends or the job fails.
 struct job_child {
-  job_child* next = nullptr;
-  graph::file_node* target_file = nullptr;
-  char** env_block = nullptr;       // built when the first process starts; owned
+  job_child* next = nullptr;                // next job on running_jobs or deferred_jobs
+  graph::file_node* target_file = nullptr;  // the file the recipe makes
+  char** env_block = nullptr;       // child environment, built when the first process starts; owned
   std::string batch_file;           // batch file of the running command, or empty
-  char** expanded_lines = nullptr;  // line_count expanded command lines; owned
-  char* pending_text = nullptr;     // what is still to run of the current line
-  uint32_t next_line = 0;
-  run::output_sink out_record;
-  platform::process_record* process = nullptr;
-  target_watch* watch = nullptr;    // its targets as the last resort sees them, or null
-  bool ignore_failure = false;
-  bool targets_deleted = false;
-  bool quiet_failure = false;
+  char** expanded_lines = nullptr;  // the recipe's line_count command lines, expanded at creation; owned
+  char* pending_text = nullptr;     // what is still to run of the current line (inside expanded_lines), or null
+  uint32_t next_line = 0;           // index of the next line of expanded_lines to take up
+  run::output_sink out_record;      // the files collecting the job's output under --output-sync
+  platform::process_record* process = nullptr;  // the running child of the current command, or null
+  target_watch* watch = nullptr;    // its targets recorded for the signal-handler clean-up, or null
+  bool ignore_failure = false;      // the current command may fail ("-" prefix, or .IGNORE)
+  bool targets_deleted = false;     // the half-made targets were deleted since the current command started
+  bool quiet_failure = false;       // a failure gets no message: the file was a makefile that may be missing
 };
 
 extern unsigned busy_slots;          // jobs on running_jobs
@@ -44,12 +47,12 @@ void create_job(graph::file_node* file);
 void reap_jobs(bool block, bool because_of_error);
 // Retries the deferred jobs until one is deferred again.
 void start_deferred_jobs();
-// 1 when the job was started or finished, 0 when it was deferred again.
-int try_start_job(job_child* job);
+// True when the job was started or finished, false when it was deferred again.
+bool try_start_job(job_child* job);
 // Starts the job's current command, or finishes the job.
 void run_next_command(job_child* job);
-// 1 when pending_text now points at a non-empty command, else 0.
-int advance_to_next_command(job_child* job);
+// True when pending_text now points at a non-empty command.
+bool advance_to_next_command(job_child* job);
 // Releases the job and one token.
 void free_job(job_child* job);
 // The failure messages of a job's command.

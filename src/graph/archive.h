@@ -49,8 +49,9 @@ int64_t member_date(const char* name);
 // 0 done, 1 no such member, -1 the archive cannot be opened, -2 not a valid
 // archive, -3 a system error (errno kept).
 int ar_member_touch(const char* archive, const char* member);
-// touch_member: ar_member_touch with its outcome reported; 0 or 1.
-int touch_member(const char* name);
+// touch_member: ar_member_touch with its outcome reported; true when the
+// member's date was rewritten.
+bool touch_member(const char* name);
 // Whether the pattern holds *, ? or [...], a backslash quoting the next character.
 bool has_wildcard(const char* pattern);
 // The interned names ARCHIVE(MEMBER) of the members matching the wildcard

@@ -112,14 +112,14 @@ int ar_member_touch(const char* archive, const char* member) {
   return 0;
 }
 
-int touch_member(const char* name) {
+bool touch_member(const char* name) {
   std::string archive, member;
   split_member_name(name, &archive, &member);
   note_archive(archive, true);
   int result = ar_member_touch(archive.c_str(), member.c_str());
   switch (result) {
     case 0:
-      return 0;
+      return true;
     case 1:
       run::msg_error(nullptr, 0, "touch: Member '%s' does not exist in '%s'", member.c_str(), archive.c_str());
       break;
@@ -136,7 +136,7 @@ int touch_member(const char* name) {
       run::msg_error(nullptr, 0, "touch: Bad return code from ar_member_touch on '%s'", name);
       break;
   }
-  return 1;
+  return false;
 }
 
 }  // namespace graph

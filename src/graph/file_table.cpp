@@ -132,7 +132,7 @@ file_node* follow_renames(file_node* file) {
   return file;
 }
 
-void set_recipe_state(file_node* file, int state) {
+void set_recipe_state(file_node* file, recipe_state state) {
   file->command_state = state;
   for (prereq* also = file->also_makes; also != nullptr; also = also->next) also->file->command_state = state;
 }

@@ -13,21 +13,47 @@ namespace exec { struct recipe; }
 
 namespace graph {
 
-enum : int { status_success = 0, status_none = 1, status_question = 2, status_failed = 3 };
-enum : int { state_not_started = 0, state_prereqs_running = 1, state_running = 2, state_finished = 3 };
+// How the update of a file came out.  Ordered: where statuses combine, the
+// larger one wins.
+enum class update_status : int32_t {
+  status_success = 0,   // up to date, or remade without error
+  status_none = 1,      // nothing decided yet (every new entry)
+  status_question = 2,  // out of date under -q
+  status_failed = 3,    // a recipe or a prerequisite failed, or no rule
+};
+using enum update_status;
+
+// Where a file's recipe stands.
+enum class recipe_state : int32_t {
+  state_not_started = 0,
+  state_prereqs_running = 1,  // waits for prerequisites whose recipes run
+  state_running = 2,          // a job runs (or is deferred to run) its recipe
+  state_finished = 3,         // the update of the file is over for this run
+};
+using enum recipe_state;
 
 struct file_node;
 
+// One element of a prerequisite list.  The same record serves the goal list,
+// the makefile list and a pattern rule's prerequisite patterns.
 struct prereq {
-  prereq* next = nullptr;
-  const char* name = nullptr;  // interned, or a private copy while needs_second_expansion
-  const char* stem = nullptr;
-  file_node* file = nullptr;
-  uint8_t change_mark = 0;     // on the makefile list: the reader's mf_ flags
-  bool order_only : 1 = false;
-  bool static_pattern : 1 = false;
-  bool needs_second_expansion : 1 = false;
-  bool missing_ok : 1 = false;
+  prereq* next = nullptr;        // next element, or null
+  const char* name = nullptr;    // interned (a private copy while needs_second_expansion); may be null once file is set
+  const char* stem = nullptr;    // interned static-pattern stem for this prerequisite, or null
+  file_node* file = nullptr;     // the file it refers to; null until attached (by prereqs_enter or later)
+  // A one-byte mark whose meaning depends on the list it is on:
+  // - a file's prerequisites: set by the update walk when the prerequisite
+  //   changed or is newer than the target (the words of $?);
+  // - the update's working copy of the goals: a recipe was started for it;
+  // - a pattern rule's prerequisites: the pattern's directory does not exist;
+  // - prerequisites an implicit chain found through a terminal rule: the
+  //   file is not to be searched for rules when the chain is entered.
+  uint8_t change_mark = 0;
+  uint8_t makefile_flags = 0;    // on the makefile list only: the reader's mf_ flags for that makefile
+  bool order_only : 1 = false;   // listed after "|": its time never makes the target out of date
+  bool static_pattern : 1 = false;          // name is a static-pattern prerequisite still to combine with stem
+  bool needs_second_expansion : 1 = false;  // name is expanded again once every makefile is read
+  bool missing_ok : 1 = false;   // on the makefile or goal list: a missing file is no error
 
   // Prerequisite records are many and small: they come from a pool that
   // keeps the records of one list close together (new and delete as usual).
@@ -35,48 +61,58 @@ struct prereq {
   static void operator delete(void* record);
 };
 
+// One file: a name met as a target, prerequisite, goal or makefile.  Created
+// zeroed by file_add (or as a temporary by implicit search) and never freed.
 struct file_node {
-  const char* name = nullptr;   // interned
-  const char* hname = nullptr;  // interned key in the table
+  // Interned; the name recipes, automatic variables and messages use.  It
+  // stays as written while directory search moves the entry to the path it found
+  // (hname), so that a recipe remakes the file here; it becomes that path
+  // once the file is found up to date, or at once for a GPATH directory.
+  const char* name = nullptr;
+  const char* hname = nullptr;  // interned key in the table; equal to name unless directory search rekeyed the entry
+  // Always null: directory search rekeys the entry instead (hname above).
+  // Only file_table_verify looks at it.
   const char* vpath = nullptr;
-  prereq* prereqs = nullptr;
-  exec::recipe* recipe = nullptr;
-  const char* stem = nullptr;
-  prereq* also_makes = nullptr;
-  file_node* chain_next = nullptr;
-  file_node* chain_last = nullptr;
-  file_node* merged_into = nullptr;
-  ::vars::chain_link* vars = nullptr;
-  ::vars::chain_link* pattern_vars = nullptr;
-  file_node* needed_by = nullptr;
-  file_node* double_colon_head = nullptr;
-  timestamp known_mtime = ts_unknown;
-  timestamp mtime_before_remake = ts_unknown;
+  prereq* prereqs = nullptr;    // every prerequisite in makefile order, order-only and duplicates included
+  exec::recipe* recipe = nullptr;  // the recipe that remakes the file, or null; shared with the rule, not owned
+  const char* stem = nullptr;      // interned stem of the implicit or static pattern rule that applied, or null
+  prereq* also_makes = nullptr;    // the other targets one run of this file's pattern-rule recipe makes
+  file_node* chain_next = nullptr;  // next entry of a double-colon chain, or null
+  file_node* chain_last = nullptr;  // on the chain's first entry: its last entry (itself when alone)
+  file_node* merged_into = nullptr;  // the entry file_rekey merged this one into, or null; see follow_renames
+  ::vars::chain_link* vars = nullptr;          // target-specific variables, filled by init_file_scope
+  ::vars::chain_link* pattern_vars = nullptr;  // the pattern-specific variables that matched the name
+  file_node* needed_by = nullptr;          // the dependent that last had this file considered ("needed by" messages)
+  file_node* double_colon_head = nullptr;  // first entry of its double-colon chain; null for a single-colon file
+  timestamp known_mtime = ts_unknown;          // modification time once looked up, else ts_unknown
+  timestamp mtime_before_remake = ts_unknown;  // the time known before this run remade the file (set by finish_update)
   // The update walk's summary of its last complete look through this
   // intermediate file: valid while update::walk_changes equals looked_at.
   uint64_t looked_at = 0;
   timestamp looked_newest = ts_unknown;  // newest time met below; ts_unknown: none
-  // The value of vars::scope_changes when this file's scope was last linked.
-  uint64_t scope_linked_at = 0;
-  int32_t recipe_flags = 0;
-  int32_t remake_status = status_none;
-  int32_t command_state = state_not_started;
-  bool is_builtin : 1 = false;
-  bool is_precious : 1 = false;
-  bool is_loaded : 1 = false;
-  bool low_res_time : 1 = false;
-  bool implicit_tried : 1 = false;
-  bool in_progress : 1 = false;
-  bool was_updated : 1 = false;
-  bool declared_target : 1 = false;
-  bool from_command_line : 1 = false;
-  bool is_phony : 1 = false;
-  bool is_intermediate : 1 = false;
-  bool is_secondary : 1 = false;
-  bool missing_ok : 1 = false;
-  bool vpath_ignored : 1 = false;
-  bool pattern_vars_searched : 1 = false;
-  bool considered_mark : 1 = false;
+  uint64_t scope_linked_at = 0;  // the value of vars::scope_changes when this file's scope was last linked
+  int32_t recipe_flags = 0;  // line flags OR-ed into every line: line_silent (.SILENT), line_ignore_errors (.IGNORE)
+  update_status remake_status = status_none;  // how the update came out; final once was_updated is set
+  recipe_state command_state = state_not_started;  // where the recipe stands; set for also_makes too
+  bool is_builtin : 1 = false;       // entered by the built-in rules; cleared once a makefile names it again
+  bool is_precious : 1 = false;      // never deleted on interrupt or as an intermediate (.PRECIOUS)
+  bool is_loaded : 1 = false;        // an object the load directive loaded; remade like a makefile
+  bool low_res_time : 1 = false;     // only whole seconds of its time count (.LOW_RESOLUTION_TIME, archive members)
+  bool implicit_tried : 1 = false;   // implicit rule search was done (or is not wanted) for it
+  bool in_progress : 1 = false;      // on the chain's first entry: its prerequisites are being updated (cycle check)
+  bool was_updated : 1 = false;      // the update of the file is over for this run
+  bool declared_target : 1 = false;  // named as a target of a rule (or made one by a special target or a pattern rule)
+  bool from_command_line : 1 = false;  // named as a goal on the command line
+  bool is_phony : 1 = false;           // a prerequisite of .PHONY
+  bool is_intermediate : 1 = false;    // made on the way to another file; removed at the end of the run
+  bool is_secondary : 1 = false;       // an intermediate that is kept (.SECONDARY)
+  bool missing_ok : 1 = false;         // a missing makefile that is no error (default name, MAKEFILES, -include)
+  bool vpath_ignored : 1 = false;      // must be remade, so the path directory search found is not used
+  bool pattern_vars_searched : 1 = false;  // pattern_vars was looked up
+  bool considered_mark : 1 = false;  // equal to update::pass_mark once the file was considered in this pass
+  // Copied from missing_ok when the file's update begins and cleared once
+  // "No rule to make target" was given, so that a failure met while a missing
+  // file was acceptable is reported when the file is needed without that allowance.
   bool no_diagnostic : 1 = false;
   bool looked_absent : 1 = false;  // a file met below does not exist
 };
@@ -110,7 +146,7 @@ void file_rekey(file_node* file, const char* key);
 // file_rekey, then the name of every entry of the chain becomes the new key.
 void file_rename(file_node* file, const char* name);
 // Sets command_state of `file` and of every file it also makes.
-void set_recipe_state(file_node* file, int state);
+void set_recipe_state(file_node* file, recipe_state state);
 
 // --- prerequisite lists (file_table_prereqs.cpp) ---
 

@@ -3,7 +3,6 @@
 #include "graph/file_table_print.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/hash_table.h"
 #include "core/string_cache.h"
@@ -70,17 +69,12 @@ void print_state_line(const file_node* file) {
     case state_running: std::puts("#  Recipe currently running (THIS IS A BUG)."); return;
     case state_not_started:
     case state_finished: break;
-    default:
-      std::puts("#  Invalid value in 'command_state' member!");
-      std::fflush(stdout);
-      std::fflush(stderr);
-      std::abort();
   }
   switch (file->remake_status) {
     case status_success: std::puts("#  Successfully updated."); break;
     case status_question: std::puts("#  Needs to be updated (-q is set)."); break;
     case status_failed: std::puts("#  Failed to be updated."); break;
-    default: break;
+    case status_none: break;
   }
 }
 

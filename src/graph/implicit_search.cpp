@@ -221,7 +221,7 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
-  if (search_pattern_rules(temporary, false, subject.depth + 1, subject.level + 1) == 0) {
+  if (!search_pattern_rules(temporary, false, subject.depth + 1, subject.level + 1)) {
     discard_temporary(temporary);
     mark_impossible(name);
     return verdict::failed;
@@ -262,7 +262,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   file_node* file = subject.file;
   const char* saved_stem = file->stem;
   file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
-  rule->being_tried = 1;
+  rule->being_tried = true;
   std::vector<candidate_name>& names = scratch->names;
   names.clear();
   scratch->store.used = 0;
@@ -273,7 +273,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
     if (outcome != verdict::accepted) break;
   }
   file->stem = saved_stem;
-  rule->being_tried = 0;
+  rule->being_tried = false;
   if (outcome == verdict::ruled_out) candidate->rule = nullptr;
   if (outcome == verdict::accepted) return true;
   discard_found(found);
@@ -282,7 +282,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
 
 }  // namespace
 
-int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
+bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
   search_subject subject;
   subject.file = file;
   subject.name = file->name;
@@ -300,7 +300,7 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
   const scratch_loan loan;
   search_scratch* scratch = loan.scratch;
   std::vector<rule_candidate>& candidates = scratch->candidates;
-  if (!collect_candidates(subject, &candidates)) return 0;
+  if (!collect_candidates(subject, &candidates)) return false;
 
   bool scope_ready = false;
   for (int pass = 0; pass < 2; ++pass) {
@@ -309,16 +309,16 @@ int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned
       if (candidate.rule == nullptr || (intermediates_allowed && candidate.rule->is_terminal)) continue;
       if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch)) continue;
       apply_found_rule(subject, candidate, scratch->stem, scratch->found);
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
-int apply_implicit_rule(file_node* file, unsigned depth) {
+bool apply_implicit_rule(file_node* file, unsigned depth) {
   run::debug_trace(run::debug_implicit, depth, "Looking for an implicit rule for '%s'.\n", file->name);
-  if (search_pattern_rules(file, false, depth, 0) != 0) return 1;
-  if (!is_member_name(file->name)) return 0;
+  if (search_pattern_rules(file, false, depth, 0)) return true;
+  if (!is_member_name(file->name)) return false;
   run::debug_trace(run::debug_implicit, depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
   return search_pattern_rules(file, true, depth, 0);
 }

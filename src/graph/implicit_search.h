@@ -9,12 +9,12 @@ namespace graph {
 struct file_node;
 
 // Attaches the recipe, stem and prerequisites of the first pattern rule that
-// can make `file`; nonzero when one was found.  `depth` indents debug lines.
-int apply_implicit_rule(file_node* file, unsigned depth);
+// can make `file`; true when one was found.  `depth` indents debug lines.
+bool apply_implicit_rule(file_node* file, unsigned depth);
 // One search over the pattern rules for `file` (its "(member)" part with
 // `archive`); `level` counts the intermediate files above this search.
-// Nonzero when a rule was found and applied.
-int search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level);
+// True when a rule was found and applied.
+bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level);
 // The next word of second-expansion prerequisite text at `text`: blanks are
 // skipped, a $(...) or ${...} reference is taken whole and a "|" ends the
 // word and belongs to it.  Null at the end of the text; *length its length.

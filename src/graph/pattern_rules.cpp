@@ -76,8 +76,8 @@ void unlink_rule(pattern_rule* rule, pattern_rule* previous) {
 }  // namespace
 
 bool add_pattern_rule(pattern_rule* rule, bool override_old) {
-  rule->is_terminal = 0;
-  rule->being_tried = 0;
+  rule->is_terminal = false;
+  rule->being_tried = false;
   rule->next = nullptr;
   pattern_rule* previous = nullptr;
   for (pattern_rule* old = pattern_rules; old; previous = old, old = old->next) {
@@ -109,7 +109,7 @@ bool make_pattern_rule(const char* const* patterns, const char* const* percents,
   rule->prereqs = prereqs;
   rule->recipe = recipe;
   if (!add_pattern_rule(rule, override_old)) return false;
-  rule->is_terminal = terminal ? 1 : 0;
+  rule->is_terminal = terminal;
   return true;
 }
 

@@ -19,8 +19,8 @@ struct pattern_rule {
   prereq* prereqs = nullptr;               // prerequisite patterns, not attached to files
   exec::recipe* recipe = nullptr;          // shared, never freed with the rule
   uint16_t pattern_count = 0;
-  uint8_t is_terminal = 0;                 // written with ::
-  uint8_t being_tried = 0;                 // in use by implicit search
+  bool is_terminal = false;                // written with ::
+  bool being_tried = false;                // in use by implicit search
 };
 
 // Head and tail of the list, in search order.

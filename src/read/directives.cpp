@@ -99,7 +99,7 @@ void enter_loaded_object(const char* name, bool quiet) {
   bool optional = quiet || !platform::path_exists(name);
   graph::prereq* entry = new graph::prereq();
   entry->file = file;
-  entry->change_mark = optional ? mf_optional : 0;
+  entry->makefile_flags = optional ? mf_optional : 0;
   entry->missing_ok = optional;
   entry->next = run::makefile_list;
   run::makefile_list = entry;

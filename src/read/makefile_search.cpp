@@ -71,7 +71,7 @@ graph::prereq* new_makefile_entry(const char* name, unsigned flags) {
   if (file == nullptr) file = graph::file_add(name);
   graph::prereq* entry = new graph::prereq();
   entry->file = file;
-  entry->change_mark = static_cast<uint8_t>(flags);
+  entry->makefile_flags = static_cast<uint8_t>(flags);
   entry->missing_ok = (flags & mf_optional) != 0;
   return entry;
 }

@@ -18,7 +18,7 @@ struct prereq;
 
 namespace reader {
 
-// Makefile read flags, kept in change_mark of each makefile_list entry.
+// Makefile read flags, kept in makefile_flags of each makefile_list entry.
 enum : uint8_t { mf_no_default_goal = 1, mf_included = 2, mf_optional = 4, mf_no_tilde = 8 };
 
 // Most makefiles being read inside one another at once; a deeper include

@@ -50,16 +50,16 @@ bool summary_outdates(const look_summary& summary, timestamp dependent_time) {
 // Repeated looks print "Pruning file" lines under --debug=v: no reuse then.
 bool may_reuse_looks() { return (run::settings.debug_mask & run::debug_verbose) == 0; }
 
-int check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+graph::update_status check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
                 look_summary* summary);
 
-int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+graph::update_status look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
                  look_summary* summary) {
   if (file->command_state != graph::state_running) {
-    if (file->command_state == graph::state_prereqs_running) file->considered_mark = pass_mark == 0;
+    if (file->command_state == graph::state_prereqs_running) file->considered_mark = !pass_mark;
     graph::set_recipe_state(file, graph::state_not_started);
   }
-  int status = graph::status_success;
+  graph::update_status status = graph::status_success;
   bool deps_running = false;
   prereq** link = &file->prereqs;
   while (*link != nullptr) {
@@ -74,7 +74,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
     set_needed_by(p->file, file);
     bool maybe = *must_remake;
     look_summary below;
-    int result = check_below(p->file, depth, dependent_time, &maybe, &below);
+    graph::update_status result = check_below(p->file, depth, dependent_time, &maybe, &below);
     if (result > status) status = result;
     if (!p->order_only) {
       *must_remake = maybe;
@@ -96,7 +96,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
 
 // Looks through the intermediate `file`, or reuses the summary of its last
 // complete look.
-int look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+graph::update_status look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
                           look_summary* summary) {
   uint64_t epoch = walk_epoch();
   bool reuse = may_reuse_looks();
@@ -106,7 +106,7 @@ int look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_t
     if (summary_outdates(*summary, dependent_time)) *must_remake = true;
     return graph::status_success;
   }
-  int status = look_through(file, depth, dependent_time, must_remake, summary);
+  graph::update_status status = look_through(file, depth, dependent_time, must_remake, summary);
   // Something that happened during the look (a remake below) may have changed
   // what it saw first: such a look is not kept.
   if (reuse && summary->complete && walk_epoch() == epoch) {
@@ -117,12 +117,12 @@ int look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_t
   return status;
 }
 
-int check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
+graph::update_status check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
                 look_summary* summary) {
   unsigned inner = depth + 1;
   file_node* first = file;
   chain_head(file)->in_progress = true;
-  int status = graph::status_success;
+  graph::update_status status = graph::status_success;
 
   if (file->is_phony || !file->is_intermediate) {
     status = update_target(file, inner);
@@ -155,7 +155,7 @@ int check_below(file_node* file, unsigned depth, timestamp dependent_time, bool*
 
 }  // namespace
 
-int check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+graph::update_status check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
   look_summary summary;
   return check_below(file, depth, dependent_time, must_remake, &summary);
 }

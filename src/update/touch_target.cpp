@@ -12,12 +12,12 @@
 
 namespace update {
 
-int touch_target(graph::file_node* file) {
+graph::update_status touch_target(graph::file_node* file) {
   if (!run::settings.silent) run::msg_info(false, 0, "touch %s", file->name);
   if (run::settings.just_print) return graph::status_success;
   run::note_fs_change();
   if (graph::is_member_name(file->name)) {
-    return graph::touch_member(file->name) == 0 ? graph::status_success : graph::status_failed;
+    return graph::touch_member(file->name) ? graph::status_success : graph::status_failed;
   }
   const char* failed_step = nullptr;
   if (platform::touch_file(file->name, &failed_step) != 0) {

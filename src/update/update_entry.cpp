@@ -2,7 +2,6 @@
 // its prerequisites, the decision whether it must be remade, and the start
 // of its remaking.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "run/messages.h"
@@ -18,7 +17,7 @@ using graph::timestamp;
 
 namespace {
 
-bool marked_this_pass(const file_node* file) { return file->considered_mark == (pass_mark != 0); }
+bool marked_this_pass(const file_node* file) { return file->considered_mark == pass_mark; }
 
 // The state an entry's walk carries between its steps.
 struct entry_walk {
@@ -27,7 +26,7 @@ struct entry_walk {
   timestamp target_time;
   bool remake_needed;
   bool prereqs_running = false;
-  int prereq_status = graph::status_success;
+  graph::update_status prereq_status = graph::status_success;
 };
 
 // Step 7 for one list: brings each prerequisite up to date.
@@ -49,7 +48,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
     bool maybe = walk.remake_needed;
     bool saved_missing_ok = p->file->missing_ok;
     if (run::remaking_makefiles) p->file->missing_ok = file->missing_ok;
-    int result = check_prerequisite(p->file, walk.inner, walk.target_time, &maybe);
+    graph::update_status result = check_prerequisite(p->file, walk.inner, walk.target_time, &maybe);
     if (run::remaking_makefiles) p->file->missing_ok = saved_missing_ok;
     if (result > walk.prereq_status) walk.prereq_status = result;
     if (!p->order_only) walk.remake_needed = maybe;
@@ -71,8 +70,8 @@ void update_intermediates(entry_walk& walk) {
     set_needed_by(p->file, file);
     bool saved_missing_ok = p->file->missing_ok;
     if (run::remaking_makefiles) p->file->missing_ok = file->missing_ok;
-    p->file->considered_mark = pass_mark == 0;
-    int result = update_target(p->file, walk.inner);
+    p->file->considered_mark = !pass_mark;
+    graph::update_status result = update_target(p->file, walk.inner);
     if (run::remaking_makefiles) p->file->missing_ok = saved_missing_ok;
     if (result > walk.prereq_status) walk.prereq_status = result;
     p->file = graph::follow_renames(p->file);
@@ -137,7 +136,7 @@ bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
   return walk.remake_needed;
 }
 
-int finish_up_to_date(file_node* file, unsigned depth) {
+graph::update_status finish_up_to_date(file_node* file, unsigned depth) {
   bool vpath_name = std::strcmp(file->name, file->hname) != 0;
   if ((run::settings.debug_mask & run::debug_verbose) != 0) {
     run::debug_trace(run::debug_verbose, depth, "No need to remake target '%s'", file->name);
@@ -150,7 +149,7 @@ int finish_up_to_date(file_node* file, unsigned depth) {
   return graph::status_success;
 }
 
-int remake(file_node* file, unsigned depth) {
+graph::update_status remake(file_node* file, unsigned depth) {
   run::debug_trace(run::debug_basic, depth, "Must remake target '%s'.\n", file->name);
   if (std::strcmp(file->name, file->hname) != 0) {
     run::debug_trace(run::debug_basic, 0, "  Ignoring VPATH name '%s'.\n", file->hname);
@@ -180,7 +179,7 @@ int remake(file_node* file, unsigned depth) {
 
 }  // namespace
 
-int update_target(file_node* file, unsigned depth) {
+graph::update_status update_target(file_node* file, unsigned depth) {
   file_node* head = chain_head(file);
   if (marked_this_pass(head)) {
     bool held_message = head->was_updated && head->remake_status > graph::status_none && !head->missing_ok &&
@@ -190,11 +189,11 @@ int update_target(file_node* file, unsigned depth) {
       return head->command_state == graph::state_finished ? head->remake_status : graph::status_success;
     }
   }
-  int status = graph::status_success;
+  graph::update_status status = graph::status_success;
   file_node* entry = head;
   for (; entry != nullptr; entry = entry->chain_next) {
-    entry->considered_mark = pass_mark != 0;
-    int result = update_entry(entry, depth);
+    entry->considered_mark = pass_mark;
+    graph::update_status result = update_entry(entry, depth);
     entry = graph::follow_renames(entry);
     if (result != graph::status_success && !run::settings.keep_going) return result;
     if (entry->command_state == graph::state_running || entry->command_state == graph::state_prereqs_running) {
@@ -206,14 +205,14 @@ int update_target(file_node* file, unsigned depth) {
   if (file->double_colon_head != nullptr) {
     // The entries not reached still get their prerequisites brought up to date.
     for (; entry != nullptr; entry = entry->chain_next) {
-      entry->considered_mark = pass_mark != 0;
+      entry->considered_mark = pass_mark;
       for (prereq* p = entry->prereqs; p != nullptr; p = p->next) update_target(p->file, depth + 1);
     }
   }
   return status;
 }
 
-int update_entry(file_node* file, unsigned depth) {
+graph::update_status update_entry(file_node* file, unsigned depth) {
   run::debug_trace(run::debug_verbose, depth, "Considering target file '%s'.\n", file->name);
   if (file->was_updated) {
     if (file->remake_status > graph::status_none) {
@@ -234,8 +233,6 @@ int update_entry(file_node* file, unsigned depth) {
     case graph::state_finished:
       run::debug_trace(run::debug_verbose, depth, "Finished updating file '%s'.\n", file->name);
       return file->remake_status;
-    default:
-      std::abort();
   }
 
   entry_walk walk{file, depth + 1, 0, false};

@@ -14,7 +14,7 @@ namespace update {
 using graph::file_node;
 using graph::prereq;
 
-int pass_mark = 0;
+bool pass_mark = false;
 unsigned recipes_started = 0;
 
 namespace {
@@ -26,7 +26,7 @@ struct saved_modes {
 };
 
 // Visits every entry of the goal's chain once; true when the goal is finished.
-bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop) {
+bool visit_goal(prereq* goal, const saved_modes& saved, graph::update_status* status, bool* stop) {
   bool any_not_updated = false;
   for (file_node* entry = chain_head(goal->file); entry != nullptr; entry = entry->chain_next) {
     entry->missing_ok = goal->missing_ok;
@@ -38,7 +38,7 @@ bool visit_goal(prereq* goal, const saved_modes& saved, int* status, bool* stop)
       run::settings.just_print = restore && saved.just_print;
     }
     unsigned started_before = recipes_started;
-    int result = update_target(entry, run::remaking_makefiles ? 1 : 0);
+    graph::update_status result = update_target(entry, run::remaking_makefiles ? 1 : 0);
     entry = graph::follow_renames(entry);
     if (recipes_started > started_before) goal->change_mark = 1;
 
@@ -76,12 +76,12 @@ void report_finished_goal(prereq* goal) {
 
 }  // namespace
 
-int update_goals(prereq* goals) {
+graph::update_status update_goals(prereq* goals) {
   saved_modes saved{run::settings.touch, run::settings.question, run::settings.just_print};
-  int status = graph::status_none;
+  graph::update_status status = graph::status_none;
   prereq* todo = graph::copy_prereq_list(goals);
   for (prereq* goal = todo; goal != nullptr; goal = goal->next) goal->change_mark = 0;
-  pass_mark = 1;
+  pass_mark = true;
 
   while (todo != nullptr) {
     exec::start_deferred_jobs();

@@ -6,9 +6,9 @@
 
 namespace update {
 
-// 0 or 1; an entry whose considered_mark equals it was already considered in
-// the current pass.
-extern int pass_mark;
+// Flips after each complete pass over the goals: an entry whose
+// considered_mark equals it was already considered in the current pass.
+extern bool pass_mark;
 // Recipes started (by the job machinery, and by finish_update when touching).
 extern unsigned recipes_started;
 // Moves whenever something the look through intermediate files depends on may
@@ -24,14 +24,14 @@ inline void note_walk_change() { ++walk_changes; }
 void set_needed_by(graph::file_node* file, graph::file_node* parent);
 
 // Updates `file` and every entry of its double-colon chain; a status.
-int update_target(graph::file_node* file, unsigned depth);
+graph::update_status update_target(graph::file_node* file, unsigned depth);
 // Updates one entry; a status.
-int update_entry(graph::file_node* file, unsigned depth);
+graph::update_status update_entry(graph::file_node* file, unsigned depth);
 // Brings the prerequisite `file` up to date, looking through intermediate
 // files; sets *must_remake when the dependent (of time `dependent_time`)
 // has to be remade.
-int check_prerequisite(graph::file_node* file, unsigned depth, graph::timestamp dependent_time,
-                       bool* must_remake);
+graph::update_status check_prerequisite(graph::file_node* file, unsigned depth,
+                                        graph::timestamp dependent_time, bool* must_remake);
 // Starts or simulates the remaking of a file that must be remade.
 void start_remake(graph::file_node* file);
 // Records that the update of `file` is over (also called by the job machinery).

@@ -54,7 +54,7 @@ bool chain_is_running(graph::file_node* file) {
 
 void find_recipe(graph::file_node* file, unsigned depth, const char* default_text) {
   if (!file->is_phony && file->recipe == nullptr && !file->implicit_tried) {
-    bool found = graph::apply_implicit_rule(file, depth) != 0;
+    bool found = graph::apply_implicit_rule(file, depth);
     run::debug_trace(run::debug_implicit, depth,
                found ? "Found an implicit rule for '%s'.\n" : "No implicit rule found for '%s'.\n", file->name);
     file->implicit_tried = true;

@@ -199,7 +199,7 @@ TEST_F(ArchiveTest, TouchFailures) {
   EXPECT_EQ(1, ar_member_touch("lib.a", "b.o"));
   EXPECT_EQ(-1, ar_member_touch("missing.a", "a.o"));
   EXPECT_EQ(-2, ar_member_touch("text.a", "a.o"));
-  std::vector<int> results;
+  std::vector<bool> results;
   std::string errors;
   {
     output_test::capture_streams streams;
@@ -208,7 +208,7 @@ TEST_F(ArchiveTest, TouchFailures) {
     }
     errors = streams.err();
   }
-  EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), results);
+  EXPECT_EQ((std::vector<bool>{false, false, false, true}), results);
   EXPECT_EQ(
       "qormake: touch: Member 'b.o' does not exist in 'lib.a'\n"
       "qormake: touch: Archive 'missing.a' does not exist\n"

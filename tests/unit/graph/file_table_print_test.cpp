@@ -169,16 +169,6 @@ TEST_F(FileTablePrintTest, RecipeLinesKeepTheirContinuations) {
   }
 }
 
-TEST_F(FileTablePrintTest, AnInvalidStateAborts) {
-  add("bad")->command_state = 7;
-  EXPECT_DEATH(
-      {
-        output_test::capture_streams streams;
-        file_table_print();
-      },
-      "");
-}
-
 TEST_F(FileTablePrintTest, VerifyReportsNamesNotInterned) {
   file_node* file = add("v");
   char stem[] = "private";

@@ -54,9 +54,9 @@ class ImplicitTest : public reader::RuleTest {
     file_node* file = file_add(core::intern_string(name));
     output_test::capture_streams streams;
     run::settings.debug_mask = trace != nullptr ? static_cast<unsigned>(run::debug_implicit) : 0u;
-    int result = apply_implicit_rule(file, 0);
+    bool result = apply_implicit_rule(file, 0);
     run::settings.debug_mask = 0;
-    if (found != nullptr) *found = result != 0;
+    if (found != nullptr) *found = result;
     if (trace != nullptr) *trace = streams.out();
     return file;
   }

@@ -47,7 +47,7 @@ TEST_F(LoadDirectiveTest, EntersEachObjectAsAMakefile) {
     EXPECT_STREQ(c.name, entry->file->name);
     EXPECT_TRUE(entry->file->is_loaded);
     EXPECT_EQ(c.optional, entry->missing_ok);
-    EXPECT_EQ(c.optional ? mf_optional : 0, entry->change_mark);
+    EXPECT_EQ(c.optional ? mf_optional : 0, entry->makefile_flags);
     entry = entry->next;
   }
   EXPECT_EQ(nullptr, entry);

@@ -64,7 +64,7 @@ TEST_F(RuleTest, PatternRulesGoToThePatternList) {
   EXPECT_EQ(graph::last_pattern_rule, rule);
   EXPECT_STREQ("%.o", rule->target_patterns[0]);
   EXPECT_STREQ("second\n", rule->recipe->text);
-  EXPECT_EQ(0, rule->is_terminal);
+  EXPECT_FALSE(rule->is_terminal);
   EXPECT_EQ(nullptr, file("%.o"));
 }
 
@@ -72,7 +72,7 @@ TEST_F(RuleTest, PatternRuleKinds) {
   read("%.c:: RCS/%.c,v\n\tco\n%.o: %.c x.c\n%.o: x.c %.c\n");
   const graph::pattern_rule* rule = graph::pattern_rules;
   ASSERT_NE(nullptr, rule);
-  EXPECT_EQ(1, rule->is_terminal);
+  EXPECT_TRUE(rule->is_terminal);
   // Prerequisites in another order make another rule.
   ASSERT_NE(nullptr, rule->next);
   ASSERT_NE(nullptr, rule->next->next);
