@@ -52,7 +52,9 @@ bool delete_on_error() {
   return on_error_delete == 1;
 }
 
-// Steps 9 to 11 for the job whose child ended; true when the job is over.
+// Settles the job whose child ended: a failure is reported (and the targets
+// deleted where that is due), otherwise the next command line starts; true
+// when the job is over.
 // *file_finished tells that the next command already finished the file (the
 // rest of the recipe was left out under -t or -n, answered under -q, or its
 // start was refused): finishing it again would touch it twice under -t.
@@ -87,7 +89,8 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, 
   return true;
 }
 
-// Step 12: the job leaves the chain; `pid` was its last child's.
+// The job is over and leaves the chain of running jobs; `pid` was its last
+// child's.
 void end_job(job_child* job, long pid, bool file_finished) {
   run::flush_collected_output(&job->out_record);
   if (!interrupt_in_progress && !file_finished) update::finish_update(job->target_file);

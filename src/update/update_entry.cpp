@@ -30,7 +30,7 @@ struct entry_walk {
   int prereq_status = graph::status_success;
 };
 
-// Step 7 for one list: brings each prerequisite up to date.
+// Brings each prerequisite of one list up to date, dropping circular ones.
 void walk_prereq_list(entry_walk& walk, prereq** list) {
   file_node* file = walk.file;
   prereq** link = list;
@@ -60,7 +60,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
   }
 }
 
-// Step 8: intermediate prerequisites are made once the file must be remade.
+// Intermediate prerequisites are made only once the file must be remade.
 void update_intermediates(entry_walk& walk) {
   file_node* file = walk.file;
   for (prereq* p = file->prereqs; p != nullptr; p = p->next) {
@@ -85,7 +85,8 @@ void update_intermediates(entry_walk& walk) {
 
 const char* shown_name(const prereq* p) { return p->name != nullptr ? p->name : p->file->name; }
 
-// Step 13: which prerequisites are newer than the file; whether any changed.
+// Marks which prerequisites are newer than the file; true when any of the
+// normal ones changed while it was brought up to date.
 bool note_changed_prereqs(entry_walk& walk) {
   file_node* file = walk.file;
   bool missing = walk.target_time == graph::ts_absent;
@@ -116,7 +117,7 @@ bool note_changed_prereqs(entry_walk& walk) {
   return any_changed;
 }
 
-// Step 14: the decision.
+// Whether the file must be remade, given what its prerequisites did.
 bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
   file_node* file = walk.file;
   if (file->double_colon_head != nullptr && file->prereqs == nullptr) {
