@@ -97,7 +97,7 @@ step run_pending_command(job_child* job) {
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
   if (run::opt_just_print || run::opt_trace || ((flags & line_silent) == 0 && !run::opt_silent)) {
-    run::msg_info(false, std::strlen(text), "%s", text);
+    run::msg_info(false, "%s", text);
   }
   ++update::recipes_started;
   if (is_no_op_command(argv) || (run::opt_just_print && !recursive)) {

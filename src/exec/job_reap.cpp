@@ -111,7 +111,7 @@ void reap_jobs(bool block, bool because_of_error) {
     if (running_jobs == nullptr) return;
     if (because_of_error && block && !waiting_message_printed) {
       std::fflush(stdout);
-      run::msg_error(nullptr, 0, "*** Waiting for unfinished jobs....");
+      run::msg_error(nullptr, "*** Waiting for unfinished jobs....");
       waiting_message_printed = true;
     }
     if (debug_jobs()) {
@@ -169,13 +169,13 @@ void report_job_failure(job_child* job, int exit_code, int signal_number, bool i
   std::string location = commands->location.file == nullptr
                              ? std::string("<builtin>")
                              : std::string(commands->location.file) + ":" + std::to_string(commands->location.line);
-  run::msg_info(false, 0, "%s: recipe for target '%s' failed", location.c_str(), file->name);
+  run::msg_info(false, "%s: recipe for target '%s' failed", location.c_str(), file->name);
   const char* prefix = ignored ? "" : "*** ";
   const char* suffix = ignored ? " (ignored)" : "";
   if (signal_number == 0) {
-    run::msg_error(nullptr, 0, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
+    run::msg_error(nullptr, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
   } else {
-    run::msg_error(nullptr, 0, "%s[%s] %s%s%s", prefix, file->name, run::signal_name(signal_number), "", suffix);
+    run::msg_error(nullptr, "%s[%s] %s%s%s", prefix, file->name, run::signal_name(signal_number), "", suffix);
   }
   run::current_output = nullptr;
 }

@@ -51,7 +51,7 @@ FILE* open_or_die(const char* name) {
   FILE* file = platform::open_makefile_stream(name);
   if (file == nullptr && (errno == ENOMEM || errno == EMFILE || errno == ENFILE)) {
     std::string reason = platform::errno_text(errno);
-    run::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
+    run::msg_fatal(vars::reading_location, "%s", reason.c_str());
   }
   return file;
 }
@@ -88,7 +88,7 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
   if (open_makefiles.size() >= max_include_depth) {
-    run::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
+    run::msg_fatal(vars::reading_location, "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
   char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;

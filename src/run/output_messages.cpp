@@ -77,13 +77,13 @@ void msg_fatal(const source_loc* loc, const char* format, ...) {
 void msg_perror(const char* prefix, const char* name) {
   // Copied now: printing may itself change errno or the library's text buffer.
   std::string reason = platform::errno_text(errno);
-  msg_error(nullptr, std::strlen(prefix) + std::strlen(name) + reason.size(), "%s%s: %s", prefix, name,
+  msg_error(nullptr, "%s%s: %s", prefix, name,
             reason.c_str());
 }
 
 void msg_fatal_perror(const char* name) {
   std::string reason = platform::errno_text(errno);
-  msg_fatal(nullptr, std::strlen(name) + reason.size(), "%s: %s", name, reason.c_str());
+  msg_fatal(nullptr, "%s: %s", name, reason.c_str());
 }
 
 void write_text(bool to_error, const char* text) {

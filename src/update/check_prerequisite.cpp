@@ -23,7 +23,7 @@ int look_through(file_node* file, unsigned depth, timestamp dependent_time, bool
   while (*link != nullptr) {
     prereq* p = *link;
     if (chain_head(p->file)->in_progress) {
-      run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
+      run::msg_error(nullptr, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       graph::prereq_free(p);
       continue;

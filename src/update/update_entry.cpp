@@ -40,7 +40,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
     timestamp before = current_mtime(p->file);
     p->file = graph::follow_renames(p->file);
     if (chain_head(p->file)->in_progress) {
-      run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
+      run::msg_error(nullptr, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       continue;
     }
@@ -271,7 +271,7 @@ int update_entry(file_node* file, unsigned depth) {
     finish_update(file);
     run::debug_trace(run::debug_verbose, depth, "Giving up on target file '%s'.\n", file->name);
     if (depth == 0 && run::opt_keep_going && !run::opt_just_print && !run::opt_question) {
-      run::msg_error(nullptr, 0, "Target '%s' not remade because of errors.", file->name);
+      run::msg_error(nullptr, "Target '%s' not remade because of errors.", file->name);
     }
     return walk.prereq_status;
   }
