@@ -175,7 +175,7 @@ void report_job_failure(job_child* job, int exit_code, int signal_number, bool i
   if (signal_number == 0) {
     run::msg_error(nullptr, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
   } else {
-    run::msg_error(nullptr, "%s[%s] %s%s%s", prefix, file->name, run::signal_name(signal_number), "", suffix);
+    run::msg_error(nullptr, "%s[%s] %s%s", prefix, file->name, run::signal_name(signal_number), suffix);
   }
   run::current_output = nullptr;
 }

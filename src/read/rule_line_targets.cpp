@@ -78,7 +78,6 @@ graph::file_node* enter_single_colon(const explicit_rule* rule, const char* name
   graph::file_node* file = graph::file_add(name);
   if (file->double_colon_head) both_colon_kinds(rule, name);
   exec::recipe* made = rule->recipe;
-  const size_t hint = std::strlen(name);
   if (made && file->recipe == made) {
     run::msg_error(rule->loc, "target '%s' given more than once in the same rule", name);
   } else if (made && file->recipe && file->declared_target) {
