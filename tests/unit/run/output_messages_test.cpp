@@ -52,7 +52,7 @@ TEST_F(OutputMessages, PrefixesAndEndings) {
   }
 }
 
-TEST_F(OutputMessages, HugeTextWithTinyHintIsWhole) {
+TEST_F(OutputMessages, HugeTextIsWhole) {
   std::string huge(200000, 'x');
   huge += "END";
   capture_streams capture;
