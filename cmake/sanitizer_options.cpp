@@ -9,6 +9,10 @@
 // exit status (99) that no documented outcome uses, so a case expecting 1 or 2
 // cannot pass by accident.
 
+// The run-times look these up by name; nothing else declares them.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __ubsan_default_options();
+
 extern "C" const char* __asan_default_options() {
   return "detect_leaks=0:allocator_may_return_null=1:exitcode=99";
 }

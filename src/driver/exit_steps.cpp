@@ -66,7 +66,7 @@ void directory_step(int) {
 
 void rebuild_makeflags_for_children() { build_makeflags(true, false); }
 
-[[noreturn]] void report_memory_exhausted() { run::msg_fatal(nullptr, 0, "virtual memory exhausted"); }
+[[noreturn]] void report_memory_exhausted() { run::msg_fatal(nullptr, "virtual memory exhausted"); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ graph::file_node* default_goal_file() {
   char* cursor = text.data();
   graph::prereq* names = reader::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, 0);
   if (names == nullptr) return nullptr;
-  if (names->next != nullptr) run::msg_fatal(nullptr, 0, ".DEFAULT_GOAL contains more than one target");
+  if (names->next != nullptr) run::msg_fatal(nullptr, ".DEFAULT_GOAL contains more than one target");
   graph::file_node* file = graph::file_add(names->name);
   delete names;
   return file;
@@ -40,8 +40,8 @@ void choose_default_goal() {
   if (run::goal_list != nullptr) return;
   graph::file_node* file = default_goal_file();
   if (file == nullptr) {
-    if (run::makefile_list == nullptr) run::msg_fatal(nullptr, 0, "No targets specified and no makefile found");
-    run::msg_fatal(nullptr, 0, "No targets");
+    if (run::makefile_list == nullptr) run::msg_fatal(nullptr, "No targets specified and no makefile found");
+    run::msg_fatal(nullptr, "No targets");
   }
   run::goal_list = new graph::prereq();
   run::goal_list->file = file;
@@ -56,7 +56,7 @@ void update_the_goals() {
   graph::update_status status = update::update_goals(run::goal_list);
   if (status == graph::status_question) final_status = 1;
   if (status == graph::status_failed) final_status = 2;
-  if (run::clock_skew_seen) run::msg_error(nullptr, 0, "warning:  Clock skew detected.  Your build may be incomplete.");
+  if (run::clock_skew_seen) run::msg_error(nullptr, "warning:  Clock skew detected.  Your build may be incomplete.");
 }
 
 }  // namespace driver

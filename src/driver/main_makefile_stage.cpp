@@ -74,7 +74,7 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
       if (file->remake_status == graph::status_success) {
         if (current_time(file) != stamps[i]) any_remade = true;
       } else if (!optional) {
-        run::msg_error(nullptr, 0, "Failed to remake makefile '%s'.", file->name);
+        run::msg_error(nullptr, "Failed to remake makefile '%s'.", file->name);
         graph::timestamp now = current_time(file);
         if (now != graph::ts_absent && now != stamps[i]) any_remade = true;
         final_status = 2;
@@ -82,9 +82,9 @@ bool review_failed_makefiles(const std::vector<graph::timestamp>& stamps, bool* 
     } else if (!optional) {
       const char* name = entry->name != nullptr ? entry->name : file->name;
       if (entry->makefile_flags & reader::mf_included) {
-        run::msg_error(nullptr, 0, "Included makefile '%s' was not found.", name);
+        run::msg_error(nullptr, "Included makefile '%s' was not found.", name);
       } else {
-        run::msg_error(nullptr, 0, "Makefile '%s' was not found", name);
+        run::msg_error(nullptr, "Makefile '%s' was not found", name);
         *any_failed = true;
       }
     }
@@ -100,7 +100,7 @@ void stop_for_unread_includes() {
   for (const reader::unread_include& include : reader::unread_includes) {
     graph::file_node* file = graph::file_find(include.name);
     if (file != nullptr && current_time(graph::follow_renames(file)) == graph::ts_max) continue;
-    run::msg_fatal(&include.where, 0, "%s: %s", include.name, platform::errno_text(include.error));
+    run::msg_fatal(&include.where, "%s: %s", include.name, platform::errno_text(include.error));
   }
 }
 

@@ -36,7 +36,7 @@ void change_back_to_launch_directory() {
     if (platform::change_directory(run::launch_directory) == 0) return;
     run::msg_perror("chdir", "");
   }
-  run::msg_fatal(nullptr, 0, "Couldn't change back to original directory.");
+  run::msg_fatal(nullptr, "Couldn't change back to original directory.");
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void reexecute(int argc, char** argv) {
   // A makefile that is remade on every run (a rule that always changes it)
   // would restart the program forever.
   if (run::restart_count >= max_restarts) {
-    run::msg_fatal(nullptr, 0, "Makefiles still remade after %u restarts; giving up", max_restarts);
+    run::msg_fatal(nullptr, "Makefiles still remade after %u restarts; giving up", max_restarts);
   }
   graph::remove_intermediate_files(false);
   if (run::settings.print_data_base) dump_data_base();

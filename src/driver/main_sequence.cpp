@@ -31,7 +31,7 @@ namespace {
 // The interpreter of a rooted command that the program search cannot find.
 char* shell_for_rooted_command() { return vars::expand_alloc("$(SHELL)", nullptr); }
 
-// Steps 1 to 9: the process, the tables, the working directory.
+// Start-up: the process, the tables, the working directory.
 void start_up(char** argv) {
   platform::sem_note_inherited();
   platform::install_crash_handler(argv[0], &run::settings.debug_mask, run::debug_verbose);
@@ -50,7 +50,7 @@ void start_up(char** argv) {
   define_special_variables();
 }
 
-// Steps 10 to 30: environment, switches, directories.
+// Before reading: environment, switches, directories.
 void decode_everything(int argc, char** argv) {
   import_environment(platform::environment_vector());
   exec::setup_compile_db();
@@ -78,7 +78,7 @@ void decode_everything(int argc, char** argv) {
   refresh_directory_after_changes();
 }
 
-// Steps 31 to 46: built-ins, reading, the second decoding, rule completion.
+// Reading: built-ins, the makefiles, the second decoding, rule completion.
 void read_makefiles() {
   copy_stdin_makefiles();
   define_builtins();

@@ -79,7 +79,7 @@ void copy_stdin_makefiles() {
   adopt_inherited_copy();
   for (unsigned i = 0; i < run::settings.makefiles.count; ++i) {
     if (std::strcmp(run::settings.makefiles.items[i], "-") != 0) continue;
-    if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, 0, "Makefile from standard input specified twice");
+    if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, "Makefile from standard input specified twice");
     std::string name_template = temp_template();
     FILE* out = run::create_temp_from_template(&run::stdin_makefile_copy, name_template.c_str());
     if (out == nullptr) run::msg_fatal_perror("fopen (temporary file)");

@@ -16,7 +16,7 @@ namespace driver {
 
 extern std::string current_directory;  // refreshed after -C; run::announced_directory points into it
 extern int final_status;               // the status the sequence will end with
-extern vars::var_record* default_goal_var;  // the .DEFAULT_GOAL record of step 33
+extern vars::var_record* default_goal_var;  // the .DEFAULT_GOAL record, defined before reading
 
 // --- start-up (main_startup.cpp, exit_steps.cpp) ---
 // Registers the clean-up steps of the orderly exit, the out-of-memory report

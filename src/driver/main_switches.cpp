@@ -157,9 +157,9 @@ void fit_jobs_to_descriptors() {
   if (room >= asked * per_job + reserve) return;
   unsigned fits = room > reserve + per_job ? (room - reserve) / per_job : 1;
   if (unlimited) {
-    run::msg_error(nullptr, 20, "warning: -j needs more file descriptors than the limit allows: using -j%u.", fits);
+    run::msg_error(nullptr, "warning: -j needs more file descriptors than the limit allows: using -j%u.", fits);
   } else {
-    run::msg_error(nullptr, 40, "warning: -j%u needs more file descriptors than the limit allows: using -j%u.",
+    run::msg_error(nullptr, "warning: -j%u needs more file descriptors than the limit allows: using -j%u.",
                    asked, fits);
   }
   run::settings.job_slot_limit = fits;
@@ -180,7 +180,7 @@ void start_output_sync() {
 
 void disable_symlink_check() {
   if (platform::symbolic_links_supported()) return;
-  run::msg_error(nullptr, 0, "Symbolic links not supported: disabling -L.");
+  run::msg_error(nullptr, "Symbolic links not supported: disabling -L.");
   run::settings.check_symlinks = false;
 }
 

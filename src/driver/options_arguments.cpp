@@ -62,7 +62,7 @@ void handle_argument(const char* text, bool from_environment) {
 }
 
 const char* command_line_file(const char* text) {
-  if (text[0] == '\0') run::msg_fatal(nullptr, 0, "empty string invalid as file name");
+  if (text[0] == '\0') run::msg_fatal(nullptr, "empty string invalid as file name");
   char* expanded = nullptr;
   if (text[0] == '~') {
     expanded = reader::expand_tilde(text);

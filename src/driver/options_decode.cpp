@@ -50,9 +50,9 @@ const char* numeric_argument(const decode_step& step, bool floating) {
 void report_empty_argument(const switch_spec& row) {
   if (row.short_code < 128) {
     const char letter[2] = {static_cast<char>(row.short_code), '\0'};
-    run::msg_error(nullptr, 0, "the '%s%s' option requires a non-empty string argument", "-", letter);
+    run::msg_error(nullptr, "the '%s%s' option requires a non-empty string argument", "-", letter);
   } else {
-    run::msg_error(nullptr, std::strlen(row.long_name), "the '%s%s' option requires a non-empty string argument",
+    run::msg_error(nullptr, "the '%s%s' option requires a non-empty string argument",
               "--", row.long_name);
   }
 }
@@ -105,7 +105,7 @@ bool apply_switch(const switch_spec& row, const decode_step& step) {
       const char* end = nullptr;
       const unsigned value = core::parse_decimal_saturating(argument, UINT_MAX, &end);
       if (*end != '\0' || value < 1) {
-        run::msg_error(nullptr, 0, "the '-%c' option requires a positive integer argument", row.short_code);
+        run::msg_error(nullptr, "the '-%c' option requires a positive integer argument", row.short_code);
         return false;
       }
       *target = value;

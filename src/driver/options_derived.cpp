@@ -24,7 +24,7 @@ void apply_debug_letter(const char* word) {
     case 'n': run::settings.debug_mask = 0; break;
     case 'v': run::settings.debug_mask |= run::debug_basic | run::debug_verbose; break;
     default:
-      run::msg_fatal(nullptr, std::strlen(word), "unknown debug level specification '%s'", word);
+      run::msg_fatal(nullptr, "unknown debug level specification '%s'", word);
   }
 }
 
@@ -57,7 +57,7 @@ void derive_sync_mode() {
       return;
     }
   }
-  run::msg_fatal(nullptr, std::strlen(run::settings.sync_text), "unknown output-sync type '%s'",
+  run::msg_fatal(nullptr, "unknown output-sync type '%s'",
                  run::settings.sync_text);
 }
 

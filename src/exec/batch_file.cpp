@@ -57,8 +57,8 @@ std::string create_batch_file(const std::string& body) {
   std::string error;
   FILE* stream = platform::new_temp_batch_file(base.c_str(), &path, &error);
   if (stream == nullptr) {
-    if (error.empty()) run::msg_fatal(nullptr, 0, "Cannot create a temporary file\n");
-    run::msg_fatal(nullptr, 0, "%s", error.c_str());
+    if (error.empty()) run::msg_fatal(nullptr, "Cannot create a temporary file\n");
+    run::msg_fatal(nullptr, "%s", error.c_str());
   }
   remember(path);
   if ((run::settings.debug_mask & run::debug_jobs) != 0) {
@@ -71,7 +71,7 @@ std::string create_batch_file(const std::string& body) {
     // A batch file cut short would run only part of the command.
     int saved = errno;
     delete_batch_file(path);
-    run::msg_fatal(nullptr, 0, "write: %s: %s", path.c_str(), platform::errno_text(saved));
+    run::msg_fatal(nullptr, "write: %s: %s", path.c_str(), platform::errno_text(saved));
   }
   return path;
 }

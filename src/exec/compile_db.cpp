@@ -95,7 +95,7 @@ void write_compile_db() {
     run::msg_perror("QORMAKE_COMPILE_COMMANDS: ", path);
   } else if (!merge_database(existing, entries, &merged)) {
     // Whatever the file holds, it is not ours to overwrite.
-    run::msg_error(nullptr, std::strlen(path),
+    run::msg_error(nullptr,
                    "QORMAKE_COMPILE_COMMANDS: %s: not a JSON array of compile commands; left unchanged", path);
   } else if (!platform::replace_file(path, merged)) {
     run::msg_perror("QORMAKE_COMPILE_COMMANDS: ", path);

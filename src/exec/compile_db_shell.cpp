@@ -187,7 +187,7 @@ class script_splitter {
       stopped_ = true;
       return;
     }
-    at_ += peek() == '&' ? 1 : 0;
+    if (peek() == '&') ++at_;
     ++at_;
     if (peek() == '>' || peek() == '&' || peek() == '|' || peek() == '<') ++at_;
     skip_next_word_ = true;
@@ -205,12 +205,12 @@ class script_splitter {
       case ';':
       case '|':
         end_command();
-        at_ += peek(1) == c ? 2 : 1;
+        at_ += peek(1) == c ? 2u : 1u;
         return;
       case '&':
         if (peek(1) == '>') return redirection();
         end_command();
-        at_ += peek(1) == '&' ? 2 : 1;
+        at_ += peek(1) == '&' ? 2u : 1u;
         return;
       case '(':
         end_command();
@@ -239,7 +239,7 @@ class script_splitter {
           word_.push_back(peek(1));
           in_word_ = true;
         }
-        at_ += peek(1) == '\0' ? 1 : 2;
+        at_ += peek(1) == '\0' ? 1u : 2u;
         return;
       case '\'': {
         size_t close = text_.find('\'', at_ + 1);

@@ -31,10 +31,10 @@ void delete_target_file(graph::file_node* file, const char* on_behalf_of) {
                                  : graph::timestamp_seconds(file->known_mtime);
     if (graph::member_date(file->name) != recorded) {
       if (on_behalf_of != nullptr) {
-        run::msg_error(nullptr, 0, "*** [%s] Archive member '%s' may be bogus; not deleted", on_behalf_of,
+        run::msg_error(nullptr, "*** [%s] Archive member '%s' may be bogus; not deleted", on_behalf_of,
                        file->name);
       } else {
-        run::msg_error(nullptr, 0, "*** Archive member '%s' may be bogus; not deleted", file->name);
+        run::msg_error(nullptr, "*** Archive member '%s' may be bogus; not deleted", file->name);
       }
     }
     return;
@@ -42,9 +42,9 @@ void delete_target_file(graph::file_node* file, const char* on_behalf_of) {
   if (!platform::is_regular_file(file->name)) return;
   if (update::path_mtime(file->name) == file->known_mtime) return;
   if (on_behalf_of != nullptr) {
-    run::msg_error(nullptr, 0, "*** [%s] Deleting file '%s'", on_behalf_of, file->name);
+    run::msg_error(nullptr, "*** [%s] Deleting file '%s'", on_behalf_of, file->name);
   } else {
-    run::msg_error(nullptr, 0, "*** Deleting file '%s'", file->name);
+    run::msg_error(nullptr, "*** Deleting file '%s'", file->name);
   }
   if (platform::remove_file(file->name) != 0 && !platform::is_absent_error(errno)) {
     run::msg_perror("unlink: ", file->name);

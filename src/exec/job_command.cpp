@@ -98,7 +98,7 @@ step run_pending_command(job_child* job) {
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
   if (run::settings.just_print || run::settings.trace || ((flags & line_silent) == 0 && !run::settings.silent)) {
-    run::msg_info(false, std::strlen(text), "%s", text);
+    run::msg_info(false, "%s", text);
   }
   ++update::recipes_started;
   if (is_no_op_command(argv) || (run::settings.just_print && !recursive)) {

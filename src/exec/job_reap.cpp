@@ -53,7 +53,9 @@ bool delete_on_error() {
   return *on_error_delete;
 }
 
-// Steps 9 to 11 for the job whose child ended; true when the job is over.
+// Settles the job whose child ended: a failure is reported (and the targets
+// deleted where that is due), otherwise the next command line starts; true
+// when the job is over.
 // *file_finished tells that the next command already finished the file (the
 // rest of the recipe was left out under -t or -n, answered under -q, or its
 // start was refused): finishing it again would touch it twice under -t.
@@ -88,7 +90,8 @@ bool settle_job(job_child* job, int exit_code, int signal_number, bool* failed, 
   return true;
 }
 
-// Step 12: the job leaves the chain; `pid` was its last child's.
+// The job is over and leaves the chain of running jobs; `pid` was its last
+// child's.
 void end_job(job_child* job, long pid, bool file_finished) {
   run::flush_collected_output(&job->out_record);
   if (!interrupt_in_progress && !file_finished) update::finish_update(job->target_file);
@@ -109,7 +112,7 @@ void reap_jobs(bool block, bool because_of_error) {
     if (running_jobs == nullptr) return;
     if (because_of_error && block && !waiting_message_printed) {
       std::fflush(stdout);
-      run::msg_error(nullptr, 0, "*** Waiting for unfinished jobs....");
+      run::msg_error(nullptr, "*** Waiting for unfinished jobs....");
       waiting_message_printed = true;
     }
     if (debug_jobs()) {
@@ -167,13 +170,13 @@ void report_job_failure(job_child* job, int exit_code, int signal_number, bool i
   std::string location = commands->location.file == nullptr
                              ? std::string("<builtin>")
                              : std::string(commands->location.file) + ":" + std::to_string(commands->location.line);
-  run::msg_info(false, 0, "%s: recipe for target '%s' failed", location.c_str(), file->name);
+  run::msg_info(false, "%s: recipe for target '%s' failed", location.c_str(), file->name);
   const char* prefix = ignored ? "" : "*** ";
   const char* suffix = ignored ? " (ignored)" : "";
   if (signal_number == 0) {
-    run::msg_error(nullptr, 0, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
+    run::msg_error(nullptr, "%s[%s] Error %d%s", prefix, file->name, exit_code, suffix);
   } else {
-    run::msg_error(nullptr, 0, "%s[%s] %s%s%s", prefix, file->name, run::signal_name(signal_number), "", suffix);
+    run::msg_error(nullptr, "%s[%s] %s%s", prefix, file->name, run::signal_name(signal_number), suffix);
   }
   run::current_output = nullptr;
 }

@@ -187,7 +187,7 @@ bool print_trace_summary(const char* path, long long wall_microseconds) {
     return false;
   }
   if (!read_events(text, &events)) {
-    run::msg_error(nullptr, 0, "QORMAKE_TRACE: %s: not a trace; no summary", path);
+    run::msg_error(nullptr, "QORMAKE_TRACE: %s: not a trace; no summary", path);
     return false;
   }
   std::vector<const job_event*> own;

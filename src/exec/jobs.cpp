@@ -80,10 +80,10 @@ void trace_job(graph::file_node* file) {
   }
   char* changed = vars::expand_alloc("$?", file);
   if (*changed != '\0') {
-    run::msg_info(false, std::strlen(changed), "%s: update target '%s' due to: %s", location.c_str(), file->name,
+    run::msg_info(false, "%s: update target '%s' due to: %s", location.c_str(), file->name,
                   changed);
   } else {
-    run::msg_info(false, 0, "%s: target '%s' does not exist", location.c_str(), file->name);
+    run::msg_info(false, "%s: target '%s' does not exist", location.c_str(), file->name);
   }
   std::free(changed);
 }
@@ -191,7 +191,7 @@ void free_job(job_child* job) {
   unwatch_job_targets(job);
   run::close_output(&job->out_record);
   if (tokens_held == 0) {
-    run::msg_fatal(nullptr, 0, "INTERNAL: Freeing child %p (%s) but no tokens left!\n", static_cast<void*>(job),
+    run::msg_fatal(nullptr, "INTERNAL: Freeing child %p (%s) but no tokens left!\n", static_cast<void*>(job),
                    job->target_file->name);
   }
   release_job_token(job, job->target_file->name);

@@ -35,7 +35,7 @@ void forget_jobserver_name() {
 void join_handed_pool(const char* text) {
   if (run::settings.job_slots_on_command_line && run::settings.job_slot_limit != 0) {
     if (run::restart_count == 0)
-      run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
+      run::msg_error(nullptr, "warning: -jN forced in submake: disabling jobserver mode.");
     return;
   }
   std::string reason;
@@ -47,7 +47,7 @@ void join_handed_pool(const char* text) {
     const char* hint = hint_recursive ? " (the parent's command that starts this run may need to be marked recursive, "
                                         "with '+' or $(MAKE))"
                                       : "";
-    run::msg_error(nullptr, std::strlen(text) + reason.size() + std::strlen(hint),
+    run::msg_error(nullptr,
                    "warning: the jobserver handed down as --jobserver-auth=%s is not usable: %s; running one job at a "
                    "time%s",
                    text, reason.c_str(), hint);
@@ -75,7 +75,7 @@ void join_jobserver() {
   }
   if (!platform::sem_open_by_name(name)) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr, std::strlen(name) + error.text.size() + 20,
+    run::msg_fatal(nullptr,
                    "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name, error.code,
                    error.text.c_str());
   }
@@ -85,7 +85,7 @@ void join_jobserver() {
   }
   if (run::settings.job_slot_limit != 0) {
     if (run::restart_count == 0)
-      run::msg_error(nullptr, 0, "warning: -jN forced in submake: disabling jobserver mode.");
+      run::msg_error(nullptr, "warning: -jN forced in submake: disabling jobserver mode.");
     platform::sem_close();
     forget_jobserver_name();
   }
@@ -107,7 +107,7 @@ void create_jobserver() {
   }
   if (!platform::sem_create(run::settings.job_slot_limit - 1)) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr, error.text.size() + 20, "creating jobserver semaphore: (Error %ld: %s)", error.code,
+    run::msg_fatal(nullptr, "creating jobserver semaphore: (Error %ld: %s)", error.code,
                    error.text.c_str());
   }
   run::created_slot_count = run::settings.job_slot_limit;
@@ -126,11 +126,11 @@ void obtain_job_token(const void* job, const char* file_name) {
     reap_jobs(false, false);
     start_deferred_jobs();
     if (tokens_held == 0) return;
-    if (running_jobs == nullptr) run::msg_fatal(nullptr, 0, "INTERNAL: no children as we go to sleep on read\n");
+    if (running_jobs == nullptr) run::msg_fatal(nullptr, "INTERNAL: no children as we go to sleep on read\n");
     int woken = platform::wait_token_or_child();
     if (woken < 0) {
       platform::sem_error error = platform::sem_last_error();
-      run::msg_fatal(nullptr, error.text.size() + 20, "semaphore or child process wait: (Error %ld: %s)",
+      run::msg_fatal(nullptr, "semaphore or child process wait: (Error %ld: %s)",
                      error.code, error.text.c_str());
     }
     if (woken == 1) {
@@ -147,7 +147,7 @@ void release_job_token(const void* job, const char* file_name) {
   if (!platform::sem_active() || tokens_held <= 1) return;
   if (!platform::release_jobserver_semaphore()) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr, error.text.size() + 20, "release jobserver semaphore: (Error %ld: %s)", error.code,
+    run::msg_fatal(nullptr, "release jobserver semaphore: (Error %ld: %s)", error.code,
                    error.text.c_str());
   }
   if (debug_jobs()) {
@@ -159,7 +159,7 @@ void release_job_token(const void* job, const char* file_name) {
 void jobserver_cleanup(int exit_status) {
   if (platform::sem_active() && tokens_held != 0) {
     if (exit_status != 2) {
-      run::msg_error(nullptr, 20, "INTERNAL: Exiting with %u jobserver tokens (should be 0)!", tokens_held);
+      run::msg_error(nullptr, "INTERNAL: Exiting with %u jobserver tokens (should be 0)!", tokens_held);
     }
     // Whatever the status, the tree must get back every token taken here;
     // the free token was never the semaphore's.
@@ -172,7 +172,7 @@ void jobserver_cleanup(int exit_status) {
     unsigned available = 1;
     while (platform::sem_try_take()) ++available;
     if (available != run::created_slot_count) {
-      run::msg_error(nullptr, 40, "INTERNAL: Exiting with %u jobserver tokens available; should be %u!", available,
+      run::msg_error(nullptr, "INTERNAL: Exiting with %u jobserver tokens available; should be %u!", available,
                      run::created_slot_count);
     }
     platform::sem_close();

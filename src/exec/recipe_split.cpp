@@ -81,7 +81,7 @@ void split_recipe(recipe* split) {
     }
   }
   if (count > max_lines) {
-    run::msg_fatal(&split->location, 0, "Recipe has too many lines (%ud)", static_cast<unsigned>(count));
+    run::msg_fatal(&split->location, "Recipe has too many lines (%ud)", static_cast<unsigned>(count));
   }
   if (count > 0) lines = static_cast<char**>(core::realloc_or_die(lines, count * sizeof(char*)));
   split->line_modes = static_cast<uint8_t*>(core::alloc_or_die(count > 0 ? count : 1));

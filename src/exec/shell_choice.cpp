@@ -55,7 +55,8 @@ void set_default_shell(const char* token, const char* debug_text) {
   }
 }
 
-// Step 4: the first directory of the makefile's PATH holding the token.
+// The last resort when the token is not an executable as given: the first
+// directory of the makefile's PATH that holds it.
 bool search_makefile_path(const char* token) {
   vars::var_record* path_var = vars::lookup_var("PATH", 4);
   if (path_var == nullptr) return false;

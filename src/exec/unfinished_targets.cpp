@@ -138,7 +138,7 @@ void report_deletion(const watched_target& target) {
   append(room, &length, "Deleting file '");
   append(room, &length, target.name);
   append(room, &length, "'\n");
-  platform::write_error_text(room->text, length);
+  platform::write_error_text(room->text, static_cast<unsigned long>(length));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool is_member_name(const char* name) {
   const char* close = name + length - 1;
   if (*close != ')' || close - open < 2) return false;
   if (open[1] == '(' && close[-1] == ')') {
-    run::msg_fatal(nullptr, 0, "attempt to use unsupported feature: '%s'", name);
+    run::msg_fatal(nullptr, "attempt to use unsupported feature: '%s'", name);
   }
   return true;
 }
@@ -121,19 +121,19 @@ bool touch_member(const char* name) {
     case 0:
       return true;
     case 1:
-      run::msg_error(nullptr, 0, "touch: Member '%s' does not exist in '%s'", member.c_str(), archive.c_str());
+      run::msg_error(nullptr, "touch: Member '%s' does not exist in '%s'", member.c_str(), archive.c_str());
       break;
     case -1:
-      run::msg_error(nullptr, 0, "touch: Archive '%s' does not exist", archive.c_str());
+      run::msg_error(nullptr, "touch: Archive '%s' does not exist", archive.c_str());
       break;
     case -2:
-      run::msg_error(nullptr, 0, "touch: '%s' is not a valid archive", archive.c_str());
+      run::msg_error(nullptr, "touch: '%s' is not a valid archive", archive.c_str());
       break;
     case -3:
       run::msg_perror("touch: ", archive.c_str());
       break;
     default:
-      run::msg_error(nullptr, 0, "touch: Bad return code from ar_member_touch on '%s'", name);
+      run::msg_error(nullptr, "touch: Bad return code from ar_member_touch on '%s'", name);
       break;
   }
   return false;

@@ -110,7 +110,7 @@ void print_chain(void* item) {
 
 void check_cached(const char* owner, const char* field, const char* value) {
   if (value == nullptr || *value == '\0' || core::is_interned(value)) return;
-  run::msg_error(nullptr, 0, "%s: Field '%s' not cached: %s", owner, field, value);
+  run::msg_error(nullptr, "%s: Field '%s' not cached: %s", owner, field, value);
 }
 
 void verify_entry(void* item) {

@@ -26,24 +26,24 @@ void merge_recipes(file_node* target, file_node* source, const char* key) {
   const run::source_loc* where = &source->recipe->location;
   const run::source_loc& theirs = target->recipe->location;
   if (theirs.file != nullptr) {
-    run::msg_error(where, 0, "Recipe was specified for file '%s' at %s:%lu,", source->name, theirs.file,
+    run::msg_error(where, "Recipe was specified for file '%s' at %s:%lu,", source->name, theirs.file,
                       theirs.line);
   } else {
-    run::msg_error(where, 0, "Recipe for file '%s' was found by implicit rule search,", source->name);
+    run::msg_error(where, "Recipe for file '%s' was found by implicit rule search,", source->name);
   }
-  run::msg_error(where, 0, "but '%s' is now considered the same file as '%s'.", source->name, key);
-  run::msg_error(where, 0, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key,
+  run::msg_error(where, "but '%s' is now considered the same file as '%s'.", source->name, key);
+  run::msg_error(where, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key,
                     source->name);
 }
 
 void merge_colon_kinds(file_node* target, file_node* source, const char* key) {
   if (target->double_colon_head != nullptr) {
     if (source->declared_target && source->double_colon_head == nullptr) {
-      run::msg_fatal(nullptr, 0, "can't rename single-colon '%s' to double-colon '%s'", source->name, key);
+      run::msg_fatal(nullptr, "can't rename single-colon '%s' to double-colon '%s'", source->name, key);
     }
   } else if (source->double_colon_head != nullptr) {
     if (target->declared_target) {
-      run::msg_fatal(nullptr, 0, "can't rename double-colon '%s' to single-colon '%s'", source->name, key);
+      run::msg_fatal(nullptr, "can't rename double-colon '%s' to single-colon '%s'", source->name, key);
     }
     target->double_colon_head = source->double_colon_head;
   }

@@ -29,7 +29,7 @@ bool is_candidate(const file_node* file) {
 
 void report_removal(removal_state* state, const file_node* file) {
   if (state->on_fatal_signal) {
-    run::msg_error(nullptr, 0, "*** Deleting intermediate file '%s'", file->name);
+    run::msg_error(nullptr, "*** Deleting intermediate file '%s'", file->name);
     return;
   }
   if (!state->announced && (run::settings.debug_mask & run::debug_basic) != 0) {

@@ -48,7 +48,7 @@ void print_pattern_rules() {
     std::puts(" terminal.");
   }
   if (num_pattern_rules != 0 && num_pattern_rules != rules) {
-    run::msg_fatal(nullptr, 0, "INTERNAL: %u implicit rules counted, %u printed", num_pattern_rules, rules);
+    run::msg_fatal(nullptr, "INTERNAL: %u implicit rules counted, %u printed", num_pattern_rules, rules);
   }
 }
 

@@ -19,7 +19,7 @@ constexpr timestamp span_last_nanoseconds = (ts_max - ts_min) % ts_units_per_sec
 
 timestamp out_of_range(const char* file_name, timestamp substitute) {
   char text[timestamp_text_size];
-  run::msg_error(nullptr, 0, "%s: Timestamp out of range; substituting %s",
+  run::msg_error(nullptr, "%s: Timestamp out of range; substituting %s",
                  file_name != nullptr ? file_name : "Current time", timestamp_format(text, substitute));
   return substitute;
 }

@@ -139,7 +139,7 @@ int test_equal(char* args, const char* word, const run::source_loc* loc) {
   const char* second = nullptr;
   char* after = nullptr;
   if (!split_comparison(args, &first, &second, &after)) return -1;
-  if (*core::skip_blanks(after) != '\0') msg_error(loc, 0, "extraneous text after '%s' directive", word);
+  if (*core::skip_blanks(after) != '\0') msg_error(loc, "extraneous text after '%s' directive", word);
   char* left = vars::expand_alloc(first, nullptr);
   char* right = vars::expand_alloc(second, nullptr);
   int equal = std::strcmp(left, right) == 0 ? 1 : 0;
@@ -151,9 +151,9 @@ int test_equal(char* args, const char* word, const run::source_loc* loc) {
 // An else, possibly followed by another conditional on the same line.
 int eval_else(char* args, const run::source_loc* loc) {
   cond_stack* stack = active_cond_stack;
-  if (stack->depth == 0) run::msg_fatal(loc, 0, "extraneous '%s'", "else");
+  if (stack->depth == 0) run::msg_fatal(loc, "extraneous '%s'", "else");
   unsigned level = stack->depth - 1;
-  if (stack->else_seen[level]) run::msg_fatal(loc, 0, "only one 'else' per conditional");
+  if (stack->else_seen[level]) run::msg_fatal(loc, "only one 'else' per conditional");
   unsigned char state = stack->state[level];
   set_top_state(stack, state == cond_active ? cond_done : state == cond_skipping ? cond_active : cond_done);
   if (*args == '\0') {
@@ -177,7 +177,7 @@ int eval_else(char* args, const run::source_loc* loc) {
       set_top_state(stack, nested_state);
     }
   }
-  if (bad) run::msg_error(loc, 0, "extraneous text after '%s' directive", "else");
+  if (bad) run::msg_error(loc, "extraneous text after '%s' directive", "else");
   return skip_result();
 }
 
@@ -199,8 +199,8 @@ int eval_conditional(char* word, size_t length, const run::source_loc* loc) {
   cond_stack* stack = active_cond_stack;
   switch (kind) {
     case word_endif:
-      if (*args != '\0') run::msg_error(loc, 0, "extraneous text after '%s' directive", "endif");
-      if (stack->depth == 0) run::msg_fatal(loc, 0, "extraneous '%s'", "endif");
+      if (*args != '\0') run::msg_error(loc, "extraneous text after '%s' directive", "endif");
+      if (stack->depth == 0) run::msg_fatal(loc, "extraneous '%s'", "endif");
       pop_level(stack);
       return skip_result();
     case word_else:

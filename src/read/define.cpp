@@ -28,7 +28,7 @@ bool starts_with_word(const char* line, const char* word) {
 char* expand_var_name(const char* start, const char* end, const run::source_loc* loc) {
   char* expanded = vars::expand_range(start, end);
   char* name = core::skip_blanks(expanded);
-  if (*name == '\0') run::msg_fatal(loc, 0, "empty variable name");
+  if (*name == '\0') run::msg_fatal(loc, "empty variable name");
   char* name_end = name + std::strlen(name);
   while (name_end > name && core::is_blank(name_end[-1])) --name_end;
   *name_end = '\0';
@@ -62,7 +62,7 @@ char* read_body(line_source* source, const run::source_loc* define_loc) {
   unsigned level = 1;
   for (;;) {
     long count = read_logical_line(source);
-    if (count < 0) run::msg_fatal(define_loc, 0, "missing 'endef', unterminated 'define'");
+    if (count < 0) run::msg_fatal(define_loc, "missing 'endef', unterminated 'define'");
     char* line = source->line;
     join_continued_lines(line);
     if (line[0] != vars::recipe_prefix) {
@@ -72,7 +72,7 @@ char* read_body(line_source* source, const run::source_loc* define_loc) {
       } else if (starts_with_word(p, "endef")) {
         strip_comment(p + 5);
         if (*core::skip_blanks(p + 5) != '\0') {
-          run::msg_error(&source->where, 0, "extraneous text after '%s' directive", "endef");
+          run::msg_error(&source->where, "extraneous text after '%s' directive", "endef");
         }
         if (--level == 0) {
           source->where.line += static_cast<unsigned long>(count);
@@ -102,7 +102,7 @@ vars::var_record* read_define(const char* text, vars::var_origin origin, line_so
     name_start = scanned.name;
     name_end = scanned.name + scanned.name_length;
     if (*core::skip_blanks(scanned.value) != '\0') {
-      run::msg_error(&define_loc, 0, "extraneous text after '%s' directive", "define");
+      run::msg_error(&define_loc, "extraneous text after '%s' directive", "define");
     }
   }
   char* name = expand_var_name(name_start, name_end, &define_loc);

@@ -79,7 +79,7 @@ void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   for (graph::prereq* entry = list; entry; entry = entry->next) {
     if (read_one_makefile(entry->name, flags) == 0 && !quiet) {
       int error = errno;
-      run::msg_error(&state->source->where, 0, "%s: %s", entry->name, platform::errno_text(error));
+      run::msg_error(&state->source->where, "%s: %s", entry->name, platform::errno_text(error));
       note_unread_include(entry->name, state->source->where, error);
     }
   }
@@ -115,7 +115,7 @@ void load_objects(eval_state* state, const char* rest, bool quiet) {
     const char* name = entry->name;
     int result = vars::load_object_file(&state->source->where, &name, quiet);
     if (result == 0 && !quiet) {
-      run::msg_fatal(&state->source->where, std::strlen(name), "%s: failed to load", name);
+      run::msg_fatal(&state->source->where, "%s: failed to load", name);
     }
     if (result != -1) enter_loaded_object(name, quiet);
   }

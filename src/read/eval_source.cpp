@@ -86,7 +86,7 @@ void eval_line(eval_state* state, char* line) {
     return;
   }
   int condition = eval_conditional(copy, word_length, &source->where);
-  if (condition == -1) run::msg_fatal(&source->where, 0, "invalid syntax in conditional");
+  if (condition == -1) run::msg_fatal(&source->where, "invalid syntax in conditional");
   if (condition >= 0) {
     state->skipping = condition == 1;
     return;
@@ -108,7 +108,7 @@ void eval_source(line_source* source, bool set_default) {
     eval_line(&state, source->line);
     source->where.line += static_cast<unsigned long>(state.line_count);
   }
-  if (active_cond_stack->depth != 0) run::msg_fatal(&source->where, 0, "missing 'endif'");
+  if (active_cond_stack->depth != 0) run::msg_fatal(&source->where, "missing 'endif'");
   end_pending_rule(&state);
   std::free(state.rule.recipe_text);
   std::free(state.scratch);

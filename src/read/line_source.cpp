@@ -56,7 +56,7 @@ char* append_physical(line_source* source, char* out, const char* in, const char
   const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<size_t>(end - in)));
   if (nul) {
     run::source_loc here{source->where.file, source->where.line + static_cast<unsigned long>(lines_before)};
-    run::msg_error(&here, 0, "warning: NUL character seen; rest of line ignored");
+    run::msg_error(&here, "warning: NUL character seen; rest of line ignored");
     end = nul;
   } else if (has_newline && end > in && end[-1] == '\r') {
     --end;

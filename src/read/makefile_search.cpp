@@ -61,7 +61,7 @@ platform::makefile_stream* open_or_die(const char* name, platform::makefile_stat
   platform::makefile_stream* file = platform::open_makefile_stream(name, status);
   if (file == nullptr && (errno == ENOMEM || errno == EMFILE || errno == ENFILE)) {
     std::string reason = platform::errno_text(errno);
-    run::msg_fatal(vars::reading_location, reason.size(), "%s", reason.c_str());
+    run::msg_fatal(vars::reading_location, "%s", reason.c_str());
   }
   return file;
 }
@@ -99,7 +99,7 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
   if (open_makefiles.size() >= max_include_depth) {
-    run::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
+    run::msg_fatal(vars::reading_location, "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
   char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;

@@ -105,8 +105,8 @@ bool expand_to_colon(rule_word word, rule_text* text, size_t* colon_at) {
 
 [[noreturn]] void missing_separator(const rule_text* text, bool eight_spaces) {
   if (eight_spaces && vars::recipe_prefix == '\t')
-    run::msg_fatal(text->where, 0, "missing separator (did you mean TAB instead of 8 spaces?)");
-  run::msg_fatal(text->where, 0, "missing separator");
+    run::msg_fatal(text->where, "missing separator (did you mean TAB instead of 8 spaces?)");
+  run::msg_fatal(text->where, "missing separator");
 }
 
 // The colon of "targets: pattern: prerequisites", or null: the first colon
@@ -124,11 +124,11 @@ char* find_pattern_colon(char* text) {
 void take_static_pattern(char* text, pending_rule* rule, const run::source_loc* where) {
   char* cursor = text;
   graph::prereq* names = parse_name_list_of<graph::prereq>(&cursor, core::cc_colon, nullptr, names_no_glob);
-  if (!names) run::msg_fatal(where, 0, "missing target pattern");
-  if (names->next) run::msg_fatal(where, 0, "multiple target patterns");
+  if (!names) run::msg_fatal(where, "missing target pattern");
+  if (names->next) run::msg_fatal(where, "multiple target patterns");
   const char* pattern = names->name;
   const char* percent = percent_position_interned(&pattern);
-  if (!percent) run::msg_fatal(where, 0, "target pattern contains no '%%'");
+  if (!percent) run::msg_fatal(where, "target pattern contains no '%%'");
   free_names(names);
   rule->static_pattern = pattern;
   rule->pattern_percent = percent;
@@ -201,7 +201,7 @@ void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targe
 void handle_rule_line(eval_state* state, char* line) {
   rule_text text;
   text.where = state->source ? &state->source->where : nullptr;
-  if (line[0] == vars::recipe_prefix) run::msg_fatal(text.where, 0, "recipe commences before first target");
+  if (line[0] == vars::recipe_prefix) run::msg_fatal(text.where, "recipe commences before first target");
   end_pending_rule(state);
   state->rule.rule_line = text.where ? text.where->line : 0;
   const bool eight_spaces = std::strncmp(line, "        ", 8) == 0;
@@ -214,7 +214,7 @@ void handle_rule_line(eval_state* state, char* line) {
   text.rest = line;
   const rule_word first = next_rule_word(line);
   if (first.kind == rule_word_end) {
-    if (text.raw_recipe) run::msg_fatal(text.where, 0, "missing rule before recipe");
+    if (text.raw_recipe) run::msg_fatal(text.where, "missing rule before recipe");
     return;
   }
   if (first.kind == rule_word_colon || first.kind == rule_word_double_colon) {

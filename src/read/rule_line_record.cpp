@@ -79,7 +79,7 @@ void free_prereqs(graph::prereq* list) {
 void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool has_static,
                          bool double_colon, graph::prereq* prereqs, exec::recipe* made,
                          const run::source_loc* rule_loc) {
-  if (has_static) run::msg_fatal(rule_loc, 0, "mixed implicit and static pattern rules");
+  if (has_static) run::msg_fatal(rule_loc, "mixed implicit and static pattern rules");
   unsigned count = 0;
   for (const graph::prereq* t = targets; t; t = t->next) ++count;
   const char** patterns = static_cast<const char**>(core::alloc_or_die(count * sizeof(char*)));
@@ -87,7 +87,7 @@ void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool
   unsigned i = 0;
   for (graph::prereq* t = targets; t; t = t->next, ++i) {
     const char* percent = i == 0 ? first_percent : percent_position_interned(&t->name);
-    if (!percent) run::msg_fatal(rule_loc, 0, "mixed implicit and normal rules");
+    if (!percent) run::msg_fatal(rule_loc, "mixed implicit and normal rules");
     patterns[i] = t->name;
     percents[i] = percent;
   }
@@ -123,7 +123,7 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
                  char* prereq_text, unsigned long recipe_line, const char* recipe_text,
                  size_t recipe_length, bool double_colon, char prefix_char,
                  const run::source_loc* rule_loc) {
-  if (graph::graph_finalized) run::msg_fatal(rule_loc, 0, "prerequisites cannot be defined in recipes");
+  if (graph::graph_finalized) run::msg_fatal(rule_loc, "prerequisites cannot be defined in recipes");
   const char* first_percent = percent_position_interned(&targets->name);
   exec::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
   graph::prereq* prereqs = make_prereqs(prereq_text, static_pattern != nullptr, first_percent != nullptr);
@@ -141,7 +141,7 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
     rule.loc = rule_loc;
     for (graph::prereq* t = targets; t; t = t->next) {
       if (t != targets && percent_position_interned(&t->name))
-        run::msg_error(rule_loc, 0, "*** mixed implicit and normal rules: deprecated syntax");
+        run::msg_error(rule_loc, "*** mixed implicit and normal rules: deprecated syntax");
       apply_read_time_target(t->name);
       record_explicit_target(&rule, t->name, t->next == nullptr);
     }

@@ -62,7 +62,7 @@ void join_prereqs(graph::file_node* file, graph::prereq* list, bool has_recipe) 
 }
 
 [[noreturn]] void both_colon_kinds(const explicit_rule* rule, const char* name) {
-  run::msg_fatal(rule->loc, std::strlen(name), "target file '%s' has both : and :: entries", name);
+  run::msg_fatal(rule->loc, "target file '%s' has both : and :: entries", name);
 }
 
 graph::file_node* enter_double_colon(const explicit_rule* rule, const char* name) {
@@ -78,12 +78,11 @@ graph::file_node* enter_single_colon(const explicit_rule* rule, const char* name
   graph::file_node* file = graph::file_add(name);
   if (file->double_colon_head) both_colon_kinds(rule, name);
   exec::recipe* made = rule->recipe;
-  const size_t hint = std::strlen(name);
   if (made && file->recipe == made) {
-    run::msg_error(rule->loc, hint, "target '%s' given more than once in the same rule", name);
+    run::msg_error(rule->loc, "target '%s' given more than once in the same rule", name);
   } else if (made && file->recipe && file->declared_target) {
-    run::msg_error(&made->location, hint, "warning: overriding recipe for target '%s'", name);
-    run::msg_error(&file->recipe->location, hint, "warning: ignoring old recipe for target '%s'", name);
+    run::msg_error(&made->location, "warning: overriding recipe for target '%s'", name);
+    run::msg_error(&file->recipe->location, "warning: ignoring old recipe for target '%s'", name);
   }
   if (made) file->recipe = made;
   if (!has_prereqs) {
@@ -112,7 +111,7 @@ void record_explicit_target(explicit_rule* rule, const char* name, bool is_last)
   if (rule->pattern) {
     stem = static_pattern_stem(name, rule->pattern, rule->percent);
     if (!stem) {
-      run::msg_error(rule->loc, std::strlen(name), "target '%s' doesn't match the target pattern", name);
+      run::msg_error(rule->loc, "target '%s' doesn't match the target pattern", name);
       matches = false;
     }
   }

@@ -17,7 +17,7 @@ namespace reader {
 namespace {
 
 [[noreturn]] void malformed(const run::source_loc* loc) {
-  run::msg_fatal(loc, 0, "Malformed target-specific variable definition");
+  run::msg_fatal(loc, "Malformed target-specific variable definition");
 }
 
 // Stores the template of a pattern-specific assignment; values of := are

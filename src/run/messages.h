@@ -3,8 +3,6 @@
 // run through finish_and_exit.
 #pragma once
 
-#include <cstddef>
-
 namespace run {
 
 // A makefile location; a null file name counts as no location.
@@ -13,11 +11,15 @@ struct source_loc {
   unsigned long line = 0;
 };
 
-// `length_hint` only presizes the message buffer; the text is never cut.
-[[gnu::format(printf, 3, 4)]] void msg_info(bool with_prefix, size_t length_hint, const char* format, ...);
-[[gnu::format(printf, 3, 4)]] void msg_error(const source_loc* loc, size_t length_hint, const char* format, ...);
-[[noreturn, gnu::format(printf, 3, 4)]] void msg_fatal(const source_loc* loc, size_t length_hint,
-                                                        const char* format, ...);
+// An informational line on standard output, after "<program>: " when
+// `with_prefix`; the text is never cut.
+[[gnu::format(printf, 2, 3)]] void msg_info(bool with_prefix, const char* format, ...);
+// An error line on standard error, after "<file>:<line>: " for a location,
+// else after "<program>: ".
+[[gnu::format(printf, 2, 3)]] void msg_error(const source_loc* loc, const char* format, ...);
+// As msg_error, with "*** " before the text and ".  Stop." after it; then
+// the run ends with status 2.
+[[noreturn, gnu::format(printf, 2, 3)]] void msg_fatal(const source_loc* loc, const char* format, ...);
 // "<prefix><name>: <system text of errno>" through msg_error.
 void msg_perror(const char* prefix, const char* name);
 // "<name>: <system text of errno>" through msg_fatal.

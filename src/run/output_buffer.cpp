@@ -21,7 +21,7 @@ bool reporting_exhaustion = false;
 [[noreturn]] void report_exhausted() {
   if (!reporting_exhaustion) {
     reporting_exhaustion = true;
-    msg_fatal(nullptr, 0, "virtual memory exhausted");
+    msg_fatal(nullptr, "virtual memory exhausted");
   }
   // Not even the short report could be composed: write it as it stands.
   if (nesting_level == 0) {

@@ -21,11 +21,11 @@ text_buffer message_buffer;
 enum class message_kind { info, error, fatal };
 
 // Composes the whole message in message_buffer.
-void compose(message_kind kind, const source_loc* loc, bool with_prefix, size_t length_hint,
-               const char* format, va_list args) {
+void compose(message_kind kind, const source_loc* loc, bool with_prefix, const char* format, va_list args) {
   bool located = kind != message_kind::info && loc != nullptr && loc->file != nullptr;
+  // Room for the usual message; the buffer grows for longer arguments.
   size_t needed = std::strlen(format) + std::strlen(self_name) + (located ? std::strlen(loc->file) : 0) +
-                  length_hint + (kind == message_kind::fatal ? 38 : 26);
+                  (kind == message_kind::fatal ? 38 : 26);
   buffer_reserve(&message_buffer, needed);
 
   const char* stars = kind == message_kind::fatal ? "*** " : "";
@@ -43,33 +43,33 @@ void compose(message_kind kind, const source_loc* loc, bool with_prefix, size_t 
 
 // begin_output runs before composing: it may itself report (a lock that
 // cannot be had), and that report must not overwrite our composed text.
-void print_message(message_kind kind, const source_loc* loc, bool with_prefix, size_t length_hint,
-                   const char* format, va_list args) {
+void print_message(message_kind kind, const source_loc* loc, bool with_prefix, const char* format,
+                   va_list args) {
   begin_output();
-  compose(kind, loc, with_prefix, length_hint, format, args);
+  compose(kind, loc, with_prefix, format, args);
   emit_output(current_output, kind != message_kind::info, message_buffer.data);
 }
 
 }  // namespace
 
-void msg_info(bool with_prefix, size_t length_hint, const char* format, ...) {
+void msg_info(bool with_prefix, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  print_message(message_kind::info, nullptr, with_prefix, length_hint, format, args);
+  print_message(message_kind::info, nullptr, with_prefix, format, args);
   va_end(args);
 }
 
-void msg_error(const source_loc* loc, size_t length_hint, const char* format, ...) {
+void msg_error(const source_loc* loc, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  print_message(message_kind::error, loc, false, length_hint, format, args);
+  print_message(message_kind::error, loc, false, format, args);
   va_end(args);
 }
 
-void msg_fatal(const source_loc* loc, size_t length_hint, const char* format, ...) {
+void msg_fatal(const source_loc* loc, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  print_message(message_kind::fatal, loc, false, length_hint, format, args);
+  print_message(message_kind::fatal, loc, false, format, args);
   va_end(args);
   finish_and_exit(2);
 }
@@ -77,13 +77,13 @@ void msg_fatal(const source_loc* loc, size_t length_hint, const char* format, ..
 void msg_perror(const char* prefix, const char* name) {
   // Copied now: printing may itself change errno or the library's text buffer.
   std::string reason = platform::errno_text(errno);
-  msg_error(nullptr, std::strlen(prefix) + std::strlen(name) + reason.size(), "%s%s: %s", prefix, name,
+  msg_error(nullptr, "%s%s: %s", prefix, name,
             reason.c_str());
 }
 
 void msg_fatal_perror(const char* name) {
   std::string reason = platform::errno_text(errno);
-  msg_fatal(nullptr, std::strlen(name) + reason.size(), "%s: %s", name, reason.c_str());
+  msg_fatal(nullptr, "%s: %s", name, reason.c_str());
 }
 
 void write_text(bool to_error, const char* text) {

@@ -197,7 +197,7 @@ void check_stdout_at_exit() {
   if (close_failed)
     msg_perror("write error: stdout", "");
   else
-    msg_error(nullptr, 0, "write error: stdout");
+    msg_error(nullptr, "write error: stdout");
   // Already inside the exit sequence, where exit() may not be called again.
   std::_Exit(1);
 }

@@ -65,7 +65,7 @@ graph::update_status look_through(file_node* file, unsigned depth, timestamp dep
   while (*link != nullptr) {
     prereq* p = *link;
     if (chain_head(p->file)->in_progress) {
-      run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
+      run::msg_error(nullptr, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       graph::prereq_free(p);
       note_walk_change();

@@ -63,7 +63,7 @@ const char* find_library_file(const char* text, timestamp* time) {
     std::string pattern(word, length);
     char* percent = reader::percent_position(pattern.data());
     if (percent == nullptr) {
-      run::msg_error(nullptr, 0, ".LIBPATTERNS element '%s' is not a pattern", pattern.c_str());
+      run::msg_error(nullptr, ".LIBPATTERNS element '%s' is not a pattern", pattern.c_str());
       continue;
     }
     // percent_position may have halved backslashes: the text ends at its NUL.

@@ -71,7 +71,7 @@ void check_future(const file_node* file, timestamp time) {
   } else {
     std::snprintf(text, sizeof text, "%.2g", distance);
   }
-  run::msg_error(nullptr, 0, "Warning: File '%s' has modification time %s s in the future", file->name, text);
+  run::msg_error(nullptr, "Warning: File '%s' has modification time %s s in the future", file->name, text);
   run::clock_skew_seen = true;
 }
 

@@ -121,13 +121,13 @@ void report_no_rule(file_node* file) {
   }
   bool keep_going = run::settings.keep_going;
   if (file->needed_by != nullptr) {
-    const char* format = "%sNo rule to make target '%s', needed by '%s'%s";
-    if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, file->needed_by->name, "");
-    run::msg_error(nullptr, 0, format, "*** ", file->name, file->needed_by->name, ".");
+    if (!keep_going) {
+      run::msg_fatal(nullptr, "No rule to make target '%s', needed by '%s'", file->name, file->needed_by->name);
+    }
+    run::msg_error(nullptr, "*** No rule to make target '%s', needed by '%s'.", file->name, file->needed_by->name);
   } else {
-    const char* format = "%sNo rule to make target '%s'%s";
-    if (!keep_going) run::msg_fatal(nullptr, 0, format, "", file->name, "");
-    run::msg_error(nullptr, 0, format, "*** ", file->name, ".");
+    if (!keep_going) run::msg_fatal(nullptr, "No rule to make target '%s'", file->name);
+    run::msg_error(nullptr, "*** No rule to make target '%s'.", file->name);
   }
   file->no_diagnostic = false;
 }

@@ -13,7 +13,7 @@
 namespace update {
 
 graph::update_status touch_target(graph::file_node* file) {
-  if (!run::settings.silent) run::msg_info(false, 0, "touch %s", file->name);
+  if (!run::settings.silent) run::msg_info(false, "touch %s", file->name);
   if (run::settings.just_print) return graph::status_success;
   run::note_fs_change();
   if (graph::is_member_name(file->name)) {

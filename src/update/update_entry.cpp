@@ -29,7 +29,7 @@ struct entry_walk {
   graph::update_status prereq_status = graph::status_success;
 };
 
-// Step 7 for one list: brings each prerequisite up to date.
+// Brings each prerequisite of one list up to date, dropping circular ones.
 void walk_prereq_list(entry_walk& walk, prereq** list) {
   file_node* file = walk.file;
   prereq** link = list;
@@ -39,7 +39,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
     timestamp before = current_mtime(p->file);
     p->file = graph::follow_renames(p->file);
     if (chain_head(p->file)->in_progress) {
-      run::msg_error(nullptr, 0, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
+      run::msg_error(nullptr, "Circular %s <- %s dependency dropped.", file->name, p->file->name);
       *link = p->next;
       note_walk_change();
       continue;
@@ -60,7 +60,7 @@ void walk_prereq_list(entry_walk& walk, prereq** list) {
   }
 }
 
-// Step 8: intermediate prerequisites are made once the file must be remade.
+// Intermediate prerequisites are made only once the file must be remade.
 void update_intermediates(entry_walk& walk) {
   file_node* file = walk.file;
   for (prereq* p = file->prereqs; p != nullptr; p = p->next) {
@@ -85,7 +85,8 @@ void update_intermediates(entry_walk& walk) {
 
 const char* shown_name(const prereq* p) { return p->name != nullptr ? p->name : p->file->name; }
 
-// Step 13: which prerequisites are newer than the file; whether any changed.
+// Marks which prerequisites are newer than the file; true when any of the
+// normal ones changed while it was brought up to date.
 bool note_changed_prereqs(entry_walk& walk) {
   file_node* file = walk.file;
   bool missing = walk.target_time == graph::ts_absent;
@@ -116,7 +117,7 @@ bool note_changed_prereqs(entry_walk& walk) {
   return any_changed;
 }
 
-// Step 14: the decision.
+// Whether the file must be remade, given what its prerequisites did.
 bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
   file_node* file = walk.file;
   if (file->double_colon_head != nullptr && file->prereqs == nullptr) {
@@ -268,7 +269,7 @@ graph::update_status update_entry(file_node* file, unsigned depth) {
     finish_update(file);
     run::debug_trace(run::debug_verbose, depth, "Giving up on target file '%s'.\n", file->name);
     if (depth == 0 && run::settings.keep_going && !run::settings.just_print && !run::settings.question) {
-      run::msg_error(nullptr, 0, "Target '%s' not remade because of errors.", file->name);
+      run::msg_error(nullptr, "Target '%s' not remade because of errors.", file->name);
     }
     return walk.prereq_status;
   }

@@ -68,9 +68,9 @@ void report_finished_goal(prereq* goal) {
   file_node* file = graph::follow_renames(goal->file);
   if (file->remake_status != graph::status_success || goal->change_mark) return;
   if (file->is_phony || file->recipe == nullptr) {
-    run::msg_info(true, 0, "Nothing to be done for '%s'.", file->name);
+    run::msg_info(true, "Nothing to be done for '%s'.", file->name);
   } else {
-    run::msg_info(true, 0, "'%s' is up to date.", file->name);
+    run::msg_info(true, "'%s' is up to date.", file->name);
   }
 }
 

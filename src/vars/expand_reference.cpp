@@ -88,7 +88,7 @@ char* expand_reference(char* output, scan_frame* frame, size_t* at, bool* stop) 
   char close = open == '(' ? ')' : '}';
   size_t end = frame->length;
   const void* found = std::memchr(base + opener + 1, close, end - opener - 1);
-  if (!found) run::msg_fatal(current_expansion_location(), 0, "unterminated variable reference");
+  if (!found) run::msg_fatal(current_expansion_location(), "unterminated variable reference");
   size_t first_close = static_cast<size_t>(static_cast<const char*>(found) - base);
   size_t name_start = opener + 1;
 

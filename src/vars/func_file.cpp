@@ -19,12 +19,12 @@ namespace {
 
 [[noreturn]] void file_failure(const char* what, const char* file_name, int error_number) {
   const char* reason = platform::errno_text(error_number);
-  run::msg_fatal(reading_location, std::strlen(file_name) + std::strlen(reason) + 10, "%s: %s: %s",
+  run::msg_fatal(reading_location, "%s: %s: %s",
                     what, file_name, reason);
 }
 
 [[noreturn]] void invalid_operation(const char* operation) {
-  run::msg_fatal(reading_location, std::strlen(operation) + 30, "Invalid file operation: %s",
+  run::msg_fatal(reading_location, "Invalid file operation: %s",
                     operation);
 }
 

@@ -16,9 +16,9 @@ char* func_message(char* output, char** args, const char* name) {
   size_t length = std::strlen(text);
   switch (name[0]) {
     case 'e':
-      run::msg_fatal(reading_location, length, "%s", text);
+      run::msg_fatal(reading_location, "%s", text);
     case 'w':
-      run::msg_error(reading_location, length, "%s", text);
+      run::msg_error(reading_location, "%s", text);
       break;
     default: {
       // One write for the line and its newline, so synchronised output keeps them together.

@@ -123,7 +123,7 @@ bool handle_function_call(char** output, const char** scan) {
     }
   }
   if (close >= length || base[close] == '\0') {
-    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(),
                       "unterminated call to function '%s': missing '%c'", entry->name, closer);
   }
 
@@ -190,13 +190,13 @@ size_t arg_length(const char* arg) {
 
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {
   if (count < entry->min_args) {
-    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(),
                       "insufficient number of arguments (%d) to function '%s'",
                       static_cast<int>(count), entry->name);
   }
   if (count == 0 && !entry->owned_result) return output;
   if (!entry->handler.builtin && !entry->handler.loaded) {
-    run::msg_fatal(current_expansion_location(), entry->name_length + 60,
+    run::msg_fatal(current_expansion_location(),
                       "unimplemented on this platform: function '%s'", entry->name);
   }
   if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);

@@ -146,17 +146,17 @@ function_entry* define_function(const run::source_loc* loc, const char* name, un
                      unsigned max_args, unsigned flags, loaded_handler handler) {
   size_t name_length = std::strlen(name);
   size_t length = name_run(name, name + name_length);
-  if (length == 0) run::msg_fatal(loc, 0, "Empty function name");
+  if (length == 0) run::msg_fatal(loc, "Empty function name");
   if (name[0] == '.' || length != name_length) {
-    run::msg_fatal(loc, name_length + 40, "Invalid function name: %s", name);
+    run::msg_fatal(loc, "Invalid function name: %s", name);
   }
-  if (length > 255) run::msg_fatal(loc, name_length + 40, "Function name too long: %s", name);
+  if (length > 255) run::msg_fatal(loc, "Function name too long: %s", name);
   if (min_args > 255) {
-    run::msg_fatal(loc, name_length + 60, "Invalid minimum argument count (%d) for function %s",
+    run::msg_fatal(loc, "Invalid minimum argument count (%d) for function %s",
                       static_cast<int>(min_args), name);
   }
   if (max_args > 255 || (max_args != 0 && max_args < min_args)) {
-    run::msg_fatal(loc, name_length + 60, "Invalid maximum argument count (%d) for function %s",
+    run::msg_fatal(loc, "Invalid maximum argument count (%d) for function %s",
                       static_cast<int>(max_args), name);
   }
   function_entry* entry = new function_entry;

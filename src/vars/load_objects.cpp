@@ -74,7 +74,7 @@ void* open_object(const run::source_loc* loc, bool no_error, const char* file, c
   if (program_handle == nullptr) {
     program_handle = platform::open_program_module(&error);
     if (program_handle == nullptr) {
-      run::msg_fatal(loc, error.size(), "Failed to open global symbol table: %s", error.c_str());
+      run::msg_fatal(loc, "Failed to open global symbol table: %s", error.c_str());
     }
   }
   *object = nullptr;
@@ -83,7 +83,7 @@ void* open_object(const run::source_loc* loc, bool no_error, const char* file, c
   platform::library* lib = open_object_library(file, &error);
   if (lib == nullptr) {
     if (!no_error) {
-      run::msg_error(loc, error.size(), "%s", error.c_str());
+      run::msg_error(loc, "%s", error.c_str());
     } else if (run::settings.debug_mask & run::debug_basic) {
       std::printf("%s\n", error.c_str());
       std::fflush(stdout);
@@ -92,7 +92,7 @@ void* open_object(const run::source_loc* loc, bool no_error, const char* file, c
   }
   void* setup = platform::find_library_symbol(lib, symbol, &error);
   if (setup == nullptr) {
-    run::msg_fatal(loc, std::strlen(symbol) + std::strlen(file) + error.size(),
+    run::msg_fatal(loc,
                    "Failed to load symbol %s from %s: %s", symbol, file, error.c_str());
   }
   loaded_object* fresh = new loaded_object;
@@ -122,7 +122,7 @@ void close_object(loaded_object* object) {
   object->functions.clear();
   std::string error;
   if (!platform::close_library(object->handle, &error)) {
-    run::msg_error(nullptr, std::strlen(object->name) + error.size(), "dlclose: %s: %s", object->name,
+    run::msg_error(nullptr, "dlclose: %s: %s", object->name,
                    error.c_str());
   }
   object->handle = nullptr;
@@ -133,7 +133,7 @@ void close_object(loaded_object* object) {
 int load_object_file(const run::source_loc* loc, const char** name, bool no_error) {
   load_request request = split_load_name(*name);
   if (request.empty_symbol) {
-    run::msg_fatal(loc, std::strlen(*name), "Empty symbol name for load: %s", *name);
+    run::msg_fatal(loc, "Empty symbol name for load: %s", *name);
   }
   const char* file = core::intern_string(request.file.c_str());
   *name = file;

@@ -80,7 +80,7 @@ var_record* read_assignment(var_record* templ, const char* text) {
   char* name = expand_range(templ->name, templ->name + templ->name_length);
   if (name[0] == '\0') {
     std::free(name);
-    run::msg_fatal(&templ->defined_at, 0, "empty variable name");
+    run::msg_fatal(&templ->defined_at, "empty variable name");
   }
   templ->name = name;
   templ->name_length = std::strlen(name);

@@ -196,13 +196,47 @@ def finish_body(step, lines):
                 raise CaseError(f"line {step.line + 1 + i}: bad regular expression: {err}") from None
 
 
-def parse_case(text):
-    """Return the list of Steps of a case file, or raise CaseError."""
-    steps, body, current = [], None, None
+def split_case_lines(text):
     lines = text.split("\n")
     if lines and lines[-1] == "":
         lines.pop()
-    for line_no, line in enumerate(lines, 1):
+    return lines
+
+
+def include_lines(line_no, name, case_dir):
+    """The lines of a shared text that '=== include NAME' stands for."""
+    if case_dir is None or not re.fullmatch(r"[\w.-]+", name) or name.endswith(".case"):
+        raise CaseError(f"line {line_no}: '=== include' wants the name of a file beside the case "
+                        f"(not a .case), got '{name}'")
+    try:
+        with open(os.path.join(case_dir, name), "rb") as f:
+            text = f.read().decode("utf-8", "surrogateescape")
+    except OSError as err:
+        raise CaseError(f"line {line_no}: cannot read '{name}': {err.strerror}") from None
+    lines = split_case_lines(text)
+    for line in lines:
+        if line.startswith("=== include"):
+            raise CaseError(f"line {line_no}: '{name}' includes another file")
+    return lines
+
+
+def numbered_lines(text, case_dir):
+    """(line number, line) of a case, an included text's lines numbered as
+    the '=== include' line that stands for them."""
+    for line_no, line in enumerate(split_case_lines(text), 1):
+        if line.startswith("=== include ") or line == "=== include":
+            for included in include_lines(line_no, line[len("=== include "):].strip(), case_dir):
+                yield line_no, included
+        else:
+            yield line_no, line
+
+
+def parse_case(text, case_dir=None):
+    """Return the list of Steps of a case file, or raise CaseError.  An
+    '=== include NAME' line is replaced by the lines of the file NAME in
+    `case_dir` (the case's folder)."""
+    steps, body, current = [], None, None
+    for line_no, line in numbered_lines(text, case_dir):
         if line.startswith("=== "):
             if current is not None and body is not None:
                 finish_body(current, body)
@@ -710,7 +744,7 @@ def main(argv):
         print(f"ERROR {opts.case}: cannot read: {err.strerror}")
         return 2
     try:
-        steps = parse_case(text)
+        steps = parse_case(text, os.path.dirname(os.path.abspath(opts.case)))
     except CaseError as err:
         print(f"ERROR {opts.case}: malformed case: {err}")
         return 2

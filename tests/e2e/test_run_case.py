@@ -71,6 +71,27 @@ class RunCaseTest(unittest.TestCase):
             """, "-hellO", "+hello", "stdout (exact) differs")
         self.assertIn("run 1 (line 1)", out)
 
+    def test_include_shares_lines(self):
+        with open(os.path.join(self.dir, "tail.txt"), "w") as f:
+            f.write("two\nthree\n")
+        self.passes("""
+            === run 'echo one; echo two; echo three'
+            === stdout
+            one
+            === include tail.txt
+            """)
+        self.fails("""
+            === run 'echo one; echo two'
+            === stdout
+            one
+            === include tail.txt
+            """, "-three")
+        self.malformed("=== run true\n=== include missing.txt\n", "cannot read 'missing.txt'")
+        self.malformed("=== run true\n=== include ../tail.txt\n", "a file beside the case")
+        with open(os.path.join(self.dir, "loop.txt"), "w") as f:
+            f.write("=== include tail.txt\n")
+        self.malformed("=== run true\n=== include loop.txt\n", "'loop.txt' includes another file")
+
     def test_absent_stream_check_means_empty(self):
         self.fails("=== run 'echo stray'\n", "(no '=== stdout': empty)", "+stray")
         self.passes("=== run 'echo stray'\n=== stdout-any\n")

@@ -65,7 +65,7 @@ bool memory_exhausted = false;
 // As the driver registers it: exhausted memory is a fatal error of the run.
 [[noreturn]] void report_memory_exhausted() {
   memory_exhausted = true;
-  run::msg_fatal(nullptr, 0, "virtual memory exhausted");
+  run::msg_fatal(nullptr, "virtual memory exhausted");
 }
 
 [[noreturn]] void return_to_harness(int status) {

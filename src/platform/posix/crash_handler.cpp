@@ -42,7 +42,7 @@ void install_crash_handler(const char* program_text, const unsigned* debug_word,
 
   // The alternate stack lives for the whole run; SIGSTKSZ is not a constant
   // on every libc, so the size is taken at run time.
-  size_t stack_size = SIGSTKSZ < 65536 ? 65536 : SIGSTKSZ;
+  size_t stack_size = static_cast<size_t>(SIGSTKSZ < 65536 ? 65536 : SIGSTKSZ);
   if (alternate_stack == nullptr) alternate_stack = std::malloc(stack_size);
   stack_t alternate{};
   alternate.ss_sp = alternate_stack;

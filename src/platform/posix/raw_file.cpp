@@ -23,7 +23,8 @@ int raw_open(const char* path, bool update) {
 int64_t raw_read_at(int fd, void* buffer, size_t size, int64_t offset) {
   size_t done = 0;
   while (done < size) {
-    ssize_t got = pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset) + done);
+    off_t at = static_cast<off_t>(offset + static_cast<int64_t>(done));
+    ssize_t got = pread(fd, static_cast<char*>(buffer) + done, size - done, at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
     if (got == 0) break;
@@ -35,8 +36,8 @@ int64_t raw_read_at(int fd, void* buffer, size_t size, int64_t offset) {
 int64_t raw_write_at(int fd, const void* buffer, size_t size, int64_t offset) {
   size_t done = 0;
   while (done < size) {
-    ssize_t put =
-        pwrite(fd, static_cast<const char*>(buffer) + done, size - done, static_cast<off_t>(offset) + done);
+    off_t at = static_cast<off_t>(offset + static_cast<int64_t>(done));
+    ssize_t put = pwrite(fd, static_cast<const char*>(buffer) + done, size - done, at);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return -1;
     if (put == 0) break;

@@ -21,20 +21,30 @@ namespace {
 
 // The child gets no blocked signal; dispositions set to "ignore" at start
 // stay ignored (posix_spawn keeps them), caught ones return to default.
+// A set-up step that fails (no memory, a descriptor out of range) fails the
+// start with its error number: a child with its output in the wrong place
+// must never run.
 int spawn(const char* path, char* const* argv, char* const* envp, int out_fd, int err_fd, bool search,
           pid_t* pid) {
   posix_spawn_file_actions_t actions;
+  int rc = posix_spawn_file_actions_init(&actions);
+  if (rc != 0) return rc;
   posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
+  rc = posix_spawnattr_init(&attributes);
+  if (rc != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+  }
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  if (out_fd >= 0 && out_fd != 1) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  if (err_fd >= 0 && err_fd != 2) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  int rc = search ? posix_spawnp(pid, path, &actions, &attributes, argv, envp)
-                  : posix_spawn(pid, path, &actions, &attributes, argv, envp);
+  rc = posix_spawnattr_setsigmask(&attributes, &none);
+  if (rc == 0) rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  if (rc == 0 && out_fd >= 0 && out_fd != 1) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+  if (rc == 0 && err_fd >= 0 && err_fd != 2) rc = posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  if (rc == 0) {
+    rc = search ? posix_spawnp(pid, path, &actions, &attributes, argv, envp)
+                : posix_spawn(pid, path, &actions, &attributes, argv, envp);
+  }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return rc;

@@ -64,7 +64,10 @@ bool start_pipe_child(char* const* argv, char* const* envp, int error_fd, pipe_c
 
   windows_process* record = process_init_fd(child_in, write_end, child_err);
   if (process_begin(record, argv, envp, argv[0]) != 0) {
-    int error_number = record->error_kind == error_no_command_line ? E2BIG : errno_for_system_error(record->sys_error);
+    // The record keeps the system's error code in an int.
+    int error_number = record->error_kind == error_no_command_line
+                           ? E2BIG
+                           : errno_for_system_error(static_cast<unsigned long>(record->sys_error));
     free_windows_process(record);  // closes the three child handles
     CloseHandle(read_end);
     errno = error_number;

@@ -155,7 +155,7 @@ TEST(HashTable, FullSmallTableGrowsInsteadOfProbingForever) {
 TEST(HashTable, VectorFollowsSlotOrderOrTheComparison) {
   spread_table t(13, 3);
   const uint32_t firsts[] = {9, 1, 5};
-  for (int i = 0; i < 3; ++i) t.entries[i].first = firsts[i];
+  for (size_t i = 0; i < 3; ++i) t.entries[i].first = firsts[i];
   ht_put_array(&t.table, t.entries.data(), 3, sizeof(entry));
 
   void** vector = ht_to_vector(&t.table, nullptr, nullptr);

@@ -43,21 +43,21 @@ TEST_F(OutputMessages, PrefixesAndEndings) {
     run::source_loc loc{c.file, 12};
     capture_streams capture;
     switch (c.call) {
-      case routine::info_prefixed: run::msg_info(true, 5, "bad %s %d", "thing", 7); break;
-      case routine::info_bare: run::msg_info(false, 5, "bad %s %d", "thing", 7); break;
-      case routine::error: run::msg_error(c.file ? &loc : nullptr, 5, "bad %s %d", "thing", 7); break;
+      case routine::info_prefixed: run::msg_info(true, "bad %s %d", "thing", 7); break;
+      case routine::info_bare: run::msg_info(false, "bad %s %d", "thing", 7); break;
+      case routine::error: run::msg_error(c.file ? &loc : nullptr, "bad %s %d", "thing", 7); break;
     }
     EXPECT_EQ(c.want_out, capture.out());
     EXPECT_EQ(c.want_err, capture.err());
   }
 }
 
-TEST_F(OutputMessages, HugeTextWithTinyHintIsWhole) {
+TEST_F(OutputMessages, HugeTextIsWhole) {
   std::string huge(200000, 'x');
   huge += "END";
   capture_streams capture;
-  run::msg_error(nullptr, 1, "%s", huge.c_str());
-  run::msg_info(false, 0, "%s|%s", huge.c_str(), huge.c_str());
+  run::msg_error(nullptr, "%s", huge.c_str());
+  run::msg_info(false, "%s|%s", huge.c_str(), huge.c_str());
   EXPECT_EQ("qormake: " + huge + "\n", capture.err());
   EXPECT_EQ(huge + "|" + huge + "\n", capture.out());
 }
@@ -83,8 +83,8 @@ TEST_F(OutputMessages, EnteringLineOnceBeforeFirstMessageLeavingAtClose) {
   run::settings.print_directory = true;
   run::announced_directory = "/src/lib";
   capture_streams capture(true);
-  run::msg_info(false, 0, "one");
-  run::msg_error(nullptr, 0, "two");
+  run::msg_info(false, "one");
+  run::msg_error(nullptr, "two");
   run::close_output(nullptr);
   EXPECT_EQ(
       "qormake: Entering directory '/src/lib'\n"
@@ -122,12 +122,12 @@ TEST_F(OutputMessages, DirectoryLineForms) {
 
 TEST_F(OutputMessages, FatalEndsWithStopAndStatusTwo) {
   run::source_loc loc{"rules.mk", 4};
-  EXPECT_EXIT(run::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
+  EXPECT_EXIT(run::msg_fatal(nullptr, "no targets"), testing::ExitedWithCode(2),
               "^qormake: \\*\\*\\* no targets\\.  Stop\\.\n$");
   run::nesting_level = 2;
-  EXPECT_EXIT(run::msg_fatal(nullptr, 0, "no targets"), testing::ExitedWithCode(2),
+  EXPECT_EXIT(run::msg_fatal(nullptr, "no targets"), testing::ExitedWithCode(2),
               "^qormake\\[2\\]: \\*\\*\\* no targets\\.  Stop\\.\n$");
-  EXPECT_EXIT(run::msg_fatal(&loc, 0, "missing %s", "separator"), testing::ExitedWithCode(2),
+  EXPECT_EXIT(run::msg_fatal(&loc, "missing %s", "separator"), testing::ExitedWithCode(2),
               "^rules\\.mk:4: \\*\\*\\* missing separator\\.  Stop\\.\n$");
   errno = EACCES;
   EXPECT_EXIT(run::msg_fatal_perror("tmpfile"), testing::ExitedWithCode(2),

@@ -14,8 +14,8 @@ using output_test::OutputSync;
 
 TEST_F(OutputSync, CollectedTextAppearsOnlyWhenFlushed) {
   capture_streams capture;
-  run::msg_info(false, 0, "one");
-  run::msg_error(nullptr, 0, "two");
+  run::msg_info(false, "one");
+  run::msg_error(nullptr, "two");
   run::write_text(false, "three\n");
   EXPECT_TRUE(sink_.collect);
   EXPECT_NE(sink_.out_fd, sink_.err_fd);
@@ -27,16 +27,16 @@ TEST_F(OutputSync, CollectedTextAppearsOnlyWhenFlushed) {
   EXPECT_EQ("qormake: two\n", capture.err());
 
   // Flushing empties the files: the next block holds only the new text.
-  run::msg_info(false, 0, "four");
+  run::msg_info(false, "four");
   run::flush_collected_output(&sink_);
   EXPECT_EQ("one\nthree\nfour\n", capture.out());
 }
 
 TEST_F(OutputSync, SameStreamCollectsBothSidesInOneFileInOrder) {
   capture_streams capture(true);
-  run::msg_info(false, 0, "out 1");
-  run::msg_error(nullptr, 0, "err 1");
-  run::msg_info(false, 0, "out 2");
+  run::msg_info(false, "out 1");
+  run::msg_error(nullptr, "err 1");
+  run::msg_info(false, "out 2");
   EXPECT_EQ(1, run::same_stream_output);
   EXPECT_EQ(sink_.out_fd, sink_.err_fd);
   run::flush_collected_output(&sink_);
@@ -47,7 +47,7 @@ TEST_F(OutputSync, FlushedBlockIsFramedByDirectoryLines) {
   run::settings.print_directory = true;
   run::announced_directory = "/w";
   capture_streams capture(true);
-  run::msg_info(false, 0, "built");
+  run::msg_info(false, "built");
   EXPECT_FALSE(run::directory_announced);
   run::close_output(&sink_);
   EXPECT_EQ("qormake: Entering directory '/w'\nbuilt\nqormake: Leaving directory '/w'\n", capture.out());
@@ -71,8 +71,8 @@ TEST_F(OutputSync, RecurseModeAnnouncesOnceWithoutFraming) {
   run::settings.print_directory = true;
   run::announced_directory = "/w";
   capture_streams capture(true);
-  run::msg_info(false, 0, "a");
-  run::msg_info(false, 0, "b");
+  run::msg_info(false, "a");
+  run::msg_info(false, "b");
   run::flush_collected_output(&sink_);
   EXPECT_EQ("qormake: Entering directory '/w'\na\nb\n", capture.out());
 }
@@ -81,7 +81,7 @@ TEST_F(OutputSync, UncollectedSinkWritesStraightThrough) {
   run::settings.sync_mode = run::sync_type::none;
   run::init_output(&sink_);
   capture_streams capture;
-  run::msg_info(false, 0, "now");
+  run::msg_info(false, "now");
   EXPECT_FALSE(sink_.collect);
   EXPECT_EQ(-1, sink_.out_fd);
   EXPECT_EQ("now\n", capture.out());

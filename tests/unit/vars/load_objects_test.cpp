@@ -18,7 +18,9 @@ unsigned long own_setup_line = 0;  // the line of the location it was given
 
 }  // namespace
 
-// Found among the program's own exports, so no object is opened for it.
+// Found among the program's own exports, so no object is opened for it;
+// declared first because only the loader looks it up, by name.
+extern "C" QOR_EXPORT int unitown_qor_setup(const qor_source_loc* loc);
 extern "C" QOR_EXPORT int unitown_qor_setup(const qor_source_loc* loc) {
   ++own_setup_calls;
   own_setup_line = loc != nullptr ? loc->line : 0;
