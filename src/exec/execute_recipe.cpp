@@ -3,9 +3,9 @@
 // finished at once, without a job ("+" still counts as a command).
 #include "exec/execute_recipe.h"
 
-#include "exec/automatic_vars.h"
+#include "graph/automatic_vars.h"
 #include "exec/jobs.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "update/update_walk.h"
 #include "vars/load_objects.h"

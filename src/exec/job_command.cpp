@@ -10,7 +10,7 @@
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
 #include "exec/program_name.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/unfinished_targets.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"

@@ -7,7 +7,7 @@
 #include "exec/delete_targets.h"
 #include "exec/job_trace.h"
 #include "exec/jobs.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"
 #include "platform/error_text.h"

@@ -10,7 +10,7 @@
 #include "core/alloc.h"
 #include "exec/job_trace.h"
 #include "exec/jobserver.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/unfinished_targets.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"

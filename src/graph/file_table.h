@@ -40,7 +40,7 @@ struct file_node {
   const char* hname = nullptr;  // interned key in the table
   const char* vpath = nullptr;
   prereq* prereqs = nullptr;
-  exec::recipe* recipe = nullptr;
+  graph::recipe* recipe = nullptr;
   const char* stem = nullptr;
   prereq* also_makes = nullptr;
   file_node* chain_next = nullptr;

@@ -7,12 +7,12 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "platform/paths.h"
 #include "read/builtin_tables.h"
-#include "read/name_list.h"
+#include "graph/name_list.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -45,7 +45,7 @@ void install_builtin_suffix_rules() {
   if (run::opt_no_builtin_rules) return;
   for (const builtin_suffix_rule* rule = builtin_suffix_rules; rule->target != nullptr; ++rule) {
     graph::file_node* file = graph::file_add(core::intern_string(rule->target));
-    exec::recipe* made = new exec::recipe();
+    graph::recipe* made = new graph::recipe();
     made->text = core::strdup_or_die(rule->recipe_text);
     made->prefix_char = '\t';
     file->recipe = made;

@@ -11,7 +11,7 @@
 #include "core/alloc.h"
 #include "core/string_cache.h"
 #include "platform/dir_list.h"
-#include "read/tilde.h"
+#include "vars/tilde.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 

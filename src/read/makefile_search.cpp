@@ -20,7 +20,7 @@
 #include "read/eval_source.h"
 #include "read/include_dirs.h"
 #include "read/line_source.h"
-#include "read/tilde.h"
+#include "vars/tilde.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"

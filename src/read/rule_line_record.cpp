@@ -6,14 +6,14 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
-#include "read/percent.h"
+#include "core/percent.h"
 #include "read/posix_mode.h"
 #include "read/rule_line.h"
 #include "read/rule_line_targets.h"
-#include "read/rule_switches.h"
+#include "graph/rule_switches.h"
 #include "run/messages.h"
 
 namespace reader {
@@ -39,10 +39,10 @@ void unescape_colons(char* text) {
   *out = '\0';
 }
 
-exec::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
+graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
                           size_t length, char prefix_char) {
   if (length == 0) return nullptr;
-  exec::recipe* made = new exec::recipe();
+  graph::recipe* made = new graph::recipe();
   // The recipe outlives the makefile's reading; its file name must too.
   if (rule_loc->file) made->location.file = core::intern_string(rule_loc->file);
   made->location.line = recipe_line;
@@ -77,7 +77,7 @@ void free_prereqs(graph::prereq* list) {
 }
 
 void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool has_static,
-                         bool double_colon, graph::prereq* prereqs, exec::recipe* made,
+                         bool double_colon, graph::prereq* prereqs, graph::recipe* made,
                          const run::source_loc* rule_loc) {
   if (has_static) run::msg_fatal(rule_loc, 0, "mixed implicit and static pattern rules");
   unsigned count = 0;
@@ -125,7 +125,7 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
                  const run::source_loc* rule_loc) {
   if (graph::graph_finalized) run::msg_fatal(rule_loc, 0, "prerequisites cannot be defined in recipes");
   const char* first_percent = percent_position_interned(&targets->name);
-  exec::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
+  graph::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
   graph::prereq* prereqs = make_prereqs(prereq_text, static_pattern != nullptr, first_percent != nullptr);
   std::free(prereq_text);
   if (first_percent) {

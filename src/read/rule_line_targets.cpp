@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/prereq_list.h"
 #include "read/rule_line.h"
@@ -77,7 +77,7 @@ graph::file_node* enter_double_colon(const explicit_rule* rule, const char* name
 graph::file_node* enter_single_colon(const explicit_rule* rule, const char* name, bool has_prereqs) {
   graph::file_node* file = graph::file_add(name);
   if (file->double_colon_head) both_colon_kinds(rule, name);
-  exec::recipe* made = rule->recipe;
+  graph::recipe* made = rule->recipe;
   const size_t hint = std::strlen(name);
   if (made && file->recipe == made) {
     run::msg_error(rule->loc, hint, "target '%s' given more than once in the same rule", name);

@@ -15,7 +15,7 @@ struct explicit_rule {
   const char* pattern = nullptr;  // static target pattern, or null
   const char* percent = nullptr;  // its unescaped %
   graph::prereq* prereqs = nullptr;  // given to the last target; null once given away
-  exec::recipe* recipe = nullptr;
+  graph::recipe* recipe = nullptr;
   bool double_colon = false;
   const run::source_loc* loc = nullptr;  // the rule line
 };

@@ -8,7 +8,7 @@
 #include "core/alloc.h"
 #include "graph/file_table.h"
 #include "read/assignment_line.h"
-#include "read/percent.h"
+#include "core/percent.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "run/settings.h"

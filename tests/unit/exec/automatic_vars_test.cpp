@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../graph/graph_fixture.h"
-#include "exec/automatic_vars.h"
-#include "exec/recipe.h"
+#include "graph/automatic_vars.h"
+#include "graph/recipe.h"
 
 namespace exec {
 namespace {

@@ -9,7 +9,7 @@
 #include "../support/scratch.h"
 #include "../vars/var_test_fixture.h"
 #include "exec/command_line.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/shell_choice.h"
 #include "read/posix_mode.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "exec/recipe.h"
-#include "read/rule_switches.h"
+#include "graph/recipe.h"
+#include "graph/rule_switches.h"
 
 namespace exec {
 namespace {
@@ -17,11 +17,11 @@ struct split_result {
 };
 
 split_result split(const char* text, bool one_shell = false) {
-  reader::single_shell_recipes = one_shell;
+  graph::single_shell_recipes = one_shell;
   recipe made;
   made.text = const_cast<char*>(text);
   split_recipe(&made);
-  reader::single_shell_recipes = false;
+  graph::single_shell_recipes = false;
   split_result result{{}, {}, made.has_recursive_line};
   for (unsigned i = 0; i < made.line_count; ++i) {
     result.lines.emplace_back(made.cmd_lines[i]);

@@ -15,7 +15,7 @@
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
-#include "read/rule_switches.h"
+#include "graph/rule_switches.h"
 #include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
@@ -33,7 +33,7 @@ class GraphTest : public testing::Test {
     init_dir_tables();
     reset_file_table_for_tests();
     reset_finalize_graph_for_tests();
-    reader::expand_prereqs_twice = false;
+    graph::expand_prereqs_twice = false;
     output_test::reset_output_state();
     reset_options();
     // Times print in local time: make that UTC.

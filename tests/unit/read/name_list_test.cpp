@@ -11,7 +11,7 @@
 #include "core/string_cache.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
-#include "read/name_list.h"
+#include "graph/name_list.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 

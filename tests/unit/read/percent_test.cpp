@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/string_cache.h"
-#include "read/percent.h"
+#include "core/percent.h"
 
 namespace reader {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "../graph/implicit_fixture.h"
 #include "platform/paths.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 #include "update/search_lookup.h"
 #include "vars/function_table.h"
 

@@ -1,7 +1,7 @@
 // Finding the % of a pattern.  A % preceded by k backslashes keeps k/2 of
 // them; it is real when k is even and literal when k is odd.  The unquoting
 // itself is the one the expansion engine uses for patsubst.
-#include "read/percent.h"
+#include "core/percent.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +10,9 @@
 #include "core/string_cache.h"
 #include "vars/subst_words.h"
 
-namespace reader {
+namespace core {
 
-char* percent_position(char* text) { return vars::find_unquoted_percent(text); }
+char* percent_position(char* text) { return core::percent_position(text); }
 
 const char* percent_position_interned(const char** name) {
   const char* percent = std::strchr(*name, '%');
@@ -26,4 +26,4 @@ const char* percent_position_interned(const char** name) {
   return result;
 }
 
-}  // namespace reader
+}  // namespace core

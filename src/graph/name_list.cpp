@@ -2,7 +2,7 @@
 // characters, assembled in one working buffer (which also holds the archive
 // part while a group lib(a b) is open), then expanded and appended at the
 // tail of the list: one intern per name, no walk over the list.
-#include "read/name_list.h"
+#include "graph/name_list.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +20,9 @@
 #include "graph/dir_cache.h"
 #include "platform/drive_letters.h"
 #include "read/line_text.h"
-#include "read/tilde.h"
+#include "vars/tilde.h"
 
-namespace reader {
+namespace graph {
 
 namespace {
 
@@ -223,4 +223,4 @@ void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_class
   return list.head;
 }
 
-}  // namespace reader
+}  // namespace graph

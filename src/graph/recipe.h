@@ -7,7 +7,7 @@
 #include "run/messages.h"
 
 
-namespace exec {
+namespace graph {
 
 // Flags of one command line (bits of a line_modes byte); the file's
 // recipe_flags use the same bits.
@@ -23,13 +23,13 @@ struct recipe {
   bool has_recursive_line = false;
 };
 
-}  // namespace exec
+}  // namespace graph
 
-namespace exec {
+namespace graph {
 
 // Fills cmd_lines, line_modes, line_count and has_recursive_line from the
 // text; nothing when `split` is null or already split.  More than 65535
 // lines is fatal.
 void split_recipe(recipe* split);
 
-}  // namespace exec
+}  // namespace graph

@@ -4,9 +4,9 @@
 
 namespace graph { struct file_node; }
 
-namespace exec {
+namespace graph {
 
 // Defines the eight automatic variables of `file`; init_file_scope must have run.
 void set_automatic_variables(graph::file_node* file);
 
-}  // namespace exec
+}  // namespace graph

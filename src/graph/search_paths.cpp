@@ -1,6 +1,6 @@
 // Search paths.  vpath lines are kept newest first while reading and put in
 // the order written once reading is over; VPATH and GPATH are read then, once.
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +15,11 @@
 #include "platform/drive_letters.h"
 #include "platform/file_time.h"
 #include "platform/paths.h"
-#include "read/percent.h"
+#include "core/percent.h"
 #include "run/settings.h"
 #include "vars/expand.h"
 
-namespace reader {
+namespace graph {
 
 namespace {
 
@@ -243,4 +243,4 @@ void reset_search_paths_for_tests() {
   general_search_path = gpath_search_path = nullptr;
 }
 
-}  // namespace reader
+}  // namespace graph

@@ -1,6 +1,6 @@
 // Tilde expansion.  $(HOME) is expanded with the undefined-variable warning
 // off: a makefile that never mentions HOME must not be warned about it.
-#include "read/tilde.h"
+#include "vars/tilde.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "run/settings.h"
 #include "vars/expand.h"
 
-namespace reader {
+namespace vars {
 
 namespace {
 
@@ -50,4 +50,4 @@ char* expand_tilde(const char* name) {
   return core::strdup_or_die(result.c_str());
 }
 
-}  // namespace reader
+}  // namespace vars

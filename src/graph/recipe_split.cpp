@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/alloc.h"
-#include "exec/recipe.h"
-#include "read/rule_switches.h"
+#include "graph/recipe.h"
+#include "graph/rule_switches.h"
 #include "run/messages.h"
 
-namespace exec {
+namespace graph {
 
 namespace {
 
@@ -62,7 +62,7 @@ void split_recipe(recipe* split) {
   size_t count = 0;
   size_t capacity = 5;
   char** lines = static_cast<char**>(core::alloc_or_die(capacity * sizeof(char*)));
-  if (reader::single_shell_recipes) {
+  if (graph::single_shell_recipes) {
     size_t length = std::strlen(text);
     if (length > 0 && text[length - 1] == '\n') --length;
     lines[count++] = copy_range(text, length);
@@ -94,4 +94,4 @@ void split_recipe(recipe* split) {
   split->line_count = static_cast<uint16_t>(count);
 }
 
-}  // namespace exec
+}  // namespace graph

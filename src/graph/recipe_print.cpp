@@ -1,13 +1,13 @@
 // The data-base print of a recipe: the lines are printed as the reader kept
 // them, so a line continued with a backslash keeps its newline inside it.
-#include "exec/recipe_print.h"
+#include "graph/recipe_print.h"
 
 #include <cstdio>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "vars/variables.h"
 
-namespace exec {
+namespace graph {
 
 namespace {
 
@@ -42,4 +42,4 @@ void print_recipe(const recipe* shown) {
   }
 }
 
-}  // namespace exec
+}  // namespace graph

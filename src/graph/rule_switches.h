@@ -2,11 +2,11 @@
 // stay on for the rest of the run.
 #pragma once
 
-namespace reader {
+namespace graph {
 
 // Set by .SECONDEXPANSION: prerequisites are expanded again after reading.
 extern bool expand_prereqs_twice;
 // Set by .ONESHELL: each recipe runs as one command line.
 extern bool single_shell_recipes;
 
-}  // namespace reader
+}  // namespace graph

@@ -1,7 +1,7 @@
 // The data-base print (-p) of one recipe.
 #pragma once
 
-namespace exec {
+namespace graph {
 
 struct recipe;
 
@@ -9,4 +9,4 @@ struct recipe;
 // recipe's text behind the current recipe prefix, on standard output.
 void print_recipe(const recipe* shown);
 
-}  // namespace exec
+}  // namespace graph

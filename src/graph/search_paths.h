@@ -7,7 +7,7 @@
 
 #include "graph/timestamp.h"
 
-namespace reader {
+namespace graph {
 
 // One pattern with its directories.
 struct search_path {
@@ -38,4 +38,4 @@ void dump_search_paths();
 // Forgets every search path (tests start fresh).
 void reset_search_paths_for_tests();
 
-}  // namespace reader
+}  // namespace graph

@@ -2,7 +2,7 @@
 // backslashes that quote a % removed.
 #pragma once
 
-namespace reader {
+namespace core {
 
 // Position of the first unescaped % of `text`, or null.  Backslashes before a
 // % are halved in place: \% is a literal %, \\% a backslash and a real %.
@@ -12,4 +12,4 @@ char* percent_position(char* text);
 // interned original is never modified) and the position lies in that copy.
 const char* percent_position_interned(const char** name);
 
-}  // namespace reader
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace reader {
+namespace graph {
 
 enum : unsigned {
   names_no_strip = 1,       // keep a leading "./"
@@ -37,4 +37,4 @@ Entry* parse_name_list_of(char** cursor, uint16_t stop_classes, const char* pref
   return static_cast<Entry*>(parse_name_list(cursor, make_entry, stop_classes, prefix, flags));
 }
 
-}  // namespace reader
+}  // namespace graph

@@ -1,7 +1,7 @@
 // The automatic variables.  A prerequisite named twice counts once in $^, $?
 // and $|; when one mention is order-only and the other is not, the normal
 // mention wins on both entries, so the file waits for it and it shows in $^.
-#include "exec/automatic_vars.h"
+#include "graph/automatic_vars.h"
 
 #include <cstring>
 #include <string>
@@ -14,7 +14,7 @@
 #include "graph/archive.h"
 #include "vars/variables.h"
 
-namespace exec {
+namespace graph {
 
 using graph::file_node;
 using graph::prereq;
@@ -123,4 +123,4 @@ void set_automatic_variables(file_node* file) {
   define_auto(file, "|", bar_value);
 }
 
-}  // namespace exec
+}  // namespace graph

@@ -1,7 +1,7 @@
 // Home-directory expansion of names that begin with "~".
 #pragma once
 
-namespace reader {
+namespace vars {
 
 // For "~" and "~/...": the home directory ($(HOME), else the environment's
 // HOME) followed by the rest of the name; for "~user/...": that user's home
@@ -9,4 +9,4 @@ namespace reader {
 // name stays as written.
 char* expand_tilde(const char* name);
 
-}  // namespace reader
+}  // namespace vars
