@@ -1,6 +1,6 @@
 // Finding the % of a pattern.  A % preceded by k backslashes keeps k/2 of
-// them; it is real when k is even and literal when k is odd.  The unquoting
-// itself is the one the expansion engine uses for patsubst.
+// them; it is real when k is even and literal when k is odd.  Rule patterns,
+// vpath patterns, patsubst and substitution references all unquote this way.
 #include "core/percent.h"
 
 #include <cstdlib>
@@ -8,11 +8,25 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "vars/subst_words.h"
 
 namespace core {
 
-char* percent_position(char* text) { return core::percent_position(text); }
+char* percent_position(char* text) {
+  for (char* p = std::strchr(text, '%'); p; p = std::strchr(p, '%')) {
+    char* run = p;
+    while (run > text && run[-1] == '\\') --run;
+    size_t backslashes = static_cast<size_t>(p - run);
+    if (backslashes == 0) return p;
+    // k backslashes become k/2: an even run quotes only itself, an odd run
+    // also quotes the %.
+    size_t removed = (backslashes + 1) / 2;
+    std::memmove(p - removed, p, std::strlen(p) + 1);
+    p -= removed;
+    if (backslashes % 2 == 0) return p;
+    ++p;
+  }
+  return nullptr;
+}
 
 const char* percent_position_interned(const char** name) {
   const char* percent = std::strchr(*name, '%');

@@ -180,7 +180,7 @@ char** shell_vector(const char* command, char** next_command, const std::string&
     line.push_back(*p);
   }
   if (line.size() == command_start) return nullptr;
-  if (run::opt_just_print && (line_flags & line_recursive) == 0) return vector_from({std::string_view()});
+  if (run::opt_just_print && (line_flags & graph::line_recursive) == 0) return vector_from({std::string_view()});
   if (batch_file != nullptr) {
     const char* command_part = line.c_str() + command_start;
     *batch_file = create_batch_file(std::string(command_part) + "\n");

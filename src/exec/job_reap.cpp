@@ -161,7 +161,7 @@ void reap_jobs(bool block, bool because_of_error) {
 void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored) {
   if (ignored && run::opt_silent) return;
   const graph::file_node* file = job->target_file;
-  const recipe* commands = file->recipe;
+  const graph::recipe* commands = file->recipe;
   run::current_output = job->out_record.collect ? &job->out_record : nullptr;
   std::string location = commands->location.file == nullptr
                              ? std::string("<builtin>")

@@ -72,7 +72,7 @@ void join_continued_references(char* line) {
 // --trace: why the target is remade.
 void trace_job(graph::file_node* file) {
   std::string location;
-  const recipe* commands = file->recipe;
+  const graph::recipe* commands = file->recipe;
   if (commands->location.file == nullptr) {
     location = "<builtin>";
   } else {
@@ -94,8 +94,8 @@ void create_job(graph::file_node* file) {
   run::safe_point();
   start_deferred_jobs();
   reap_jobs(false, false);
-  recipe* commands = file->recipe;
-  split_recipe(commands);
+  graph::recipe* commands = file->recipe;
+  graph::split_recipe(commands);
 
   auto* job = new job_child;
   run::init_output(&job->out_record);
@@ -175,7 +175,7 @@ void start_deferred_jobs() {
 }
 
 int advance_to_next_command(job_child* job) {
-  const recipe* commands = job->target_file->recipe;
+  const graph::recipe* commands = job->target_file->recipe;
   while (job->pending_text == nullptr || *job->pending_text == '\0') {
     if (job->next_line >= commands->line_count) {
       job->pending_text = nullptr;

@@ -9,9 +9,9 @@
 #include "graph/timestamp.h"
 
 namespace vars { struct chain_link; }
-namespace exec { struct recipe; }
-
 namespace graph {
+
+struct recipe;
 
 enum : int { status_success = 0, status_none = 1, status_question = 2, status_failed = 3 };
 enum : int { state_not_started = 0, state_prereqs_running = 1, state_running = 2, state_finished = 3 };

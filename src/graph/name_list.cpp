@@ -19,7 +19,7 @@
 #include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "platform/drive_letters.h"
-#include "read/line_text.h"
+#include "core/unquote.h"
 #include "vars/tilde.h"
 
 namespace graph {
@@ -69,7 +69,7 @@ bool is_drive_colon(const char* word, const char* at, uint16_t stops) {
 char* find_word_end(char* word, uint16_t stops) {
   char* from = word;
   for (;;) {
-    char* end = scan_unquoted(from, static_cast<uint16_t>(stops | core::cc_blank));
+    char* end = core::scan_unquoted(from, static_cast<uint16_t>(stops | core::cc_blank));
     if (end == nullptr) return from + std::strlen(from);
     if (!is_drive_colon(word, end, stops)) return end;
     from = end + 1;
@@ -107,7 +107,7 @@ void add_members(list_builder* list, const std::string& archive, const std::stri
 
 // Tilde, archive member and wildcard expansion of one assembled name.
 void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
-  char* home_name = name[0] == '~' ? expand_tilde(name) : nullptr;
+  char* home_name = name[0] == '~' ? vars::expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
   std::string archive, member;
   const bool is_member = !(list->flags & names_no_archive) && graph::is_member_name(name);

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace exec { struct recipe; }
-
 namespace graph {
+
+struct recipe;
 
 struct prereq;
 

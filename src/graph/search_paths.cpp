@@ -84,7 +84,7 @@ bool pattern_matches(const search_path* path, const char* name) {
   std::string copy;
   if (percent == nullptr) {
     copy = pattern;
-    char* found = percent_position(copy.data());
+    char* found = core::percent_position(copy.data());
     if (found == nullptr) return std::strcmp(pattern, name) == 0;
     pattern = copy.c_str();
     percent = found;
@@ -109,7 +109,7 @@ void print_dirs(const search_path* path) {
 }  // namespace
 
 void set_search_path(char* pattern, char* dirs) {
-  char* percent = pattern != nullptr ? percent_position(pattern) : nullptr;
+  char* percent = pattern != nullptr ? core::percent_position(pattern) : nullptr;
   if (dirs == nullptr) {
     for (search_path** link = &search_paths; *link != nullptr;) {
       search_path* path = *link;

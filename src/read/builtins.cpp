@@ -35,7 +35,7 @@ void define_builtin_suffixes() {
   }
   std::string text = builtin_suffix_list;
   char* cursor = text.data();
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
   suffixes->prereqs = graph::prereqs_enter(list, nullptr);
   for (graph::prereq* p = suffixes->prereqs; p != nullptr; p = p->next) p->file->is_builtin = true;
   vars::define_var("SUFFIXES", 8, builtin_suffix_list, vars::origin_default, false, nullptr, nullptr);

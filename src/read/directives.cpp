@@ -68,7 +68,7 @@ void mark_exports(eval_state* state, const char* rest, bool exported) {
 void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   if (!list) return;
   unsigned flags = mf_included | mf_no_tilde;
@@ -109,7 +109,7 @@ void enter_loaded_object(const char* name, bool quiet) {
 void load_objects(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   for (graph::prereq* entry = list; entry; entry = entry->next) {
     const char* name = entry->name;
@@ -130,12 +130,12 @@ void set_search_paths_from(const char* rest) {
   size_t length = 0;
   const char* word = core::next_word(&cursor, &length);
   if (word == nullptr) {
-    set_search_path(nullptr, nullptr);
+    graph::set_search_path(nullptr, nullptr);
     return;
   }
   std::string pattern(word, length);
   char* dirs = core::skip_blanks(line.data() + (cursor - line.c_str()));
-  set_search_path(pattern.data(), *dirs != '\0' ? dirs : nullptr);
+  graph::set_search_path(pattern.data(), *dirs != '\0' ? dirs : nullptr);
 }
 
 }  // namespace

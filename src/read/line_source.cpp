@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "core/unquote.h"
 #include "read/line_text.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
@@ -92,7 +93,7 @@ long read_file_line(line_source* source) {
     out = append_physical(source, out, in, newline, true, lines);
     ++lines;
     in = newline + 1;
-    if (backslashes_before(start, out) % 2 == 0) {
+    if (core::backslashes_before(start, out) % 2 == 0) {
       *out = '\0';
       source->line = start;
       source->next_pos = in;
@@ -113,7 +114,7 @@ long read_text_line(line_source* source) {
       source->next_pos = end + 1;
       return 0;
     }
-    if (backslashes_before(start, newline) % 2 == 0) {
+    if (core::backslashes_before(start, newline) % 2 == 0) {
       *newline = '\0';
       source->next_pos = newline + 1;
       return 0;

@@ -91,7 +91,7 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
     run::msg_fatal(vars::reading_location, std::strlen(given), "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
-  char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;
+  char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? vars::expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
 
   FILE* file = open_or_die(name);

@@ -5,8 +5,7 @@
 #include "run/messages.h"
 
 
-namespace exec { struct recipe; }
-namespace graph { struct prereq; }
+namespace graph { struct prereq; struct recipe; }
 
 namespace reader {
 

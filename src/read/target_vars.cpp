@@ -80,7 +80,7 @@ void assign_target_vars(const graph::prereq* targets, const char* text, vars::va
                         unsigned modifiers, const run::source_loc* loc) {
   for (const graph::prereq* target = targets; target; target = target->next) {
     const char* name = target->name;
-    const char* percent = percent_position_interned(&name);
+    const char* percent = core::percent_position_interned(&name);
     vars::var_record* var = percent ? assign_pattern_var(name, percent, text, origin, loc)
                                     : assign_file_var(name, text, origin, loc);
     if (!var) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/hash_table.h"
+#include "core/percent.h"
 #include "core/text.h"
 #include "vars/expand.h"
 #include "vars/subst_words.h"
@@ -69,7 +70,7 @@ void split_patterns(char* text, std::vector<filter_pattern>* with_percent,
     *cursor = '\0';
     filter_pattern pattern;
     pattern.text = start;
-    pattern.percent = find_unquoted_percent(start);
+    pattern.percent = core::percent_position(start);
     pattern.length = std::strlen(start);
     (pattern.percent ? with_percent : literal)->push_back(pattern);
     if (last) return;

@@ -1,12 +1,9 @@
 // Word substitution shared by substitution references ($(v:a=b)) and the
-// patsubst function: the unquoted-% finder and the word-by-word rewrite.
+// patsubst function: the word-by-word rewrite (core::percent_position finds
+// the % of a pattern).
 #pragma once
 
 namespace vars {
-
-// First unquoted % in `text`; backslashes that quote a % are halved in place
-// (\% is a literal %, \\% a backslash before a real %).  Null when none.
-char* find_unquoted_percent(char* text);
 
 // Appends at `position` (in the output buffer) `text` rewritten by `pattern`
 // and `replacement`, whose first unquoted % are at `pattern_percent` and

@@ -112,7 +112,7 @@ TEST_F(CommandLineTest, ShellFlagsAndPosixMode) {
 TEST_F(CommandLineTest, DryRunGivesAnEmptyVectorForShellLines) {
   run::opt_just_print = 1;
   EXPECT_EQ(list{""}, words("a | b"));
-  EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, line_recursive));
+  EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, graph::line_recursive));
   EXPECT_EQ((list{"touch", "x"}), words("touch x"));
 }
 

@@ -42,8 +42,8 @@ class RuleTest : public testing::Test {
     reset_rule_tails_for_tests();
     output_test::reset_output_state();
     posix_mode = false;
-    expand_prereqs_twice = false;
-    single_shell_recipes = false;
+    graph::expand_prereqs_twice = false;
+    graph::single_shell_recipes = false;
     vars::recipe_prefix = '\t';
   }
 

@@ -2,6 +2,7 @@
 // and the unquoted-% finder it relies on.
 #include <string>
 
+#include "core/percent.h"
 #include "expand_fixture.h"
 #include "vars/subst_words.h"
 
