@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "../graph/graph_fixture.h"
+#include "graph_fixture.h"
 #include "graph/automatic_vars.h"
 #include "graph/recipe.h"
 
-namespace exec {
+namespace graph {
 namespace {
 
 class AutomaticVarsTest : public graph::GraphTest {
@@ -72,4 +72,4 @@ TEST_F(AutomaticVarsTest, ChangedPrerequisitesAndTheDefaultRecipe) {
 }
 
 }  // namespace
-}  // namespace exec
+}  // namespace graph

@@ -6,7 +6,7 @@
 #include "core/string_cache.h"
 #include "core/percent.h"
 
-namespace reader {
+namespace core {
 namespace {
 
 TEST(Percent, Position) {
@@ -46,4 +46,4 @@ TEST(Percent, PositionInterned) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace core

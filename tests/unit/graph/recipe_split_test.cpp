@@ -7,7 +7,7 @@
 #include "graph/recipe.h"
 #include "graph/rule_switches.h"
 
-namespace exec {
+namespace graph {
 namespace {
 
 struct split_result {
@@ -65,4 +65,4 @@ TEST(SplitRecipe, OneShellKeepsTheWholeText) {
 }
 
 }  // namespace
-}  // namespace exec
+}  // namespace graph

@@ -15,7 +15,7 @@
 #include "vars/expand.h"
 #include "vars/variables.h"
 
-namespace reader {
+namespace graph {
 namespace {
 
 using names = std::vector<std::string>;
@@ -145,4 +145,4 @@ TEST_F(NameListTest, LongLines) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace graph

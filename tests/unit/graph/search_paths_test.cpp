@@ -2,13 +2,13 @@
 // order and positions of a search, candidates, and the data-base print.
 #include <string>
 
-#include "../graph/implicit_fixture.h"
+#include "implicit_fixture.h"
 #include "platform/paths.h"
 #include "graph/search_paths.h"
 #include "update/search_lookup.h"
 #include "vars/function_table.h"
 
-namespace reader {
+namespace graph {
 namespace {
 
 class SearchPathsTest : public graph::ImplicitTest {
@@ -157,4 +157,4 @@ TEST_F(SearchPathsTest, LibraryRanking) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace graph
