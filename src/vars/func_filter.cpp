@@ -1,7 +1,7 @@
 // filter and filter-out.  Patterns with % are tried against every word; when
 // there are several patterns without % and many words, the words go into a
 // hash table so that each such pattern costs one lookup.
-#include "vars/func_filter.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 #include <vector>

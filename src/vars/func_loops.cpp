@@ -1,6 +1,6 @@
 // foreach and call.  Both push a scope (so their variables hide, and never
 // replace, variables of the same names outside) and pop it when done.
-#include "vars/func_loops.h"
+#include "vars/functions_internal.h"
 
 #include <charconv>
 #include <cstdlib>

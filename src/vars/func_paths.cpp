@@ -1,6 +1,6 @@
 // wildcard, abspath and realpath.  Names of any length are handled: paths
 // are built in growing strings, never in fixed buffers.
-#include "vars/func_paths.h"
+#include "vars/functions_internal.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // subst, patsubst, strip and findstring.
-#include "vars/func_text.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,6 +1,6 @@
 // word, wordlist, words, firstword, lastword and sort.  Words are split at
 // spaces and tabs only: a newline is an ordinary character inside a word.
-#include "vars/func_words.h"
+#include "vars/functions_internal.h"
 
 #include <algorithm>
 #include <charconv>
