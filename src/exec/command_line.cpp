@@ -18,7 +18,7 @@
 #include "exec/batch_file.h"
 #include "graph/recipe.h"
 #include "exec/shell_choice.h"
-#include "exec/simple_command.h"
+#include "exec/simple_command_internal.h"
 #include "platform/paths.h"
 #include "read/posix_mode.h"
 #include "graph/rule_switches.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "exec/delete_targets.h"
+#include "exec/delete_targets_internal.h"
 #include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "graph/recipe.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "exec/jobs.h"
-#include "exec/json_library.h"
+#include "exec/json_library_internal.h"
 #include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "platform/append_file.h"

@@ -11,7 +11,7 @@
 #include "exec/job_trace.h"
 #include "exec/jobserver.h"
 #include "graph/recipe.h"
-#include "exec/unfinished_targets.h"
+#include "exec/unfinished_targets_internal.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
 #include "platform/jobserver_semaphore.h"

@@ -3,7 +3,7 @@
 // shell itself would have to do (a special character, a built-in command, an
 // assignment before the command) makes the parse give up, and the caller
 // hands the command to the shell instead.
-#include "exec/simple_command.h"
+#include "exec/simple_command_internal.h"
 
 #include <cstring>
 

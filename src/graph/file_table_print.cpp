@@ -8,7 +8,7 @@
 #include "core/hash_table.h"
 #include "core/string_cache.h"
 #include "graph/recipe.h"
-#include "graph/recipe_print.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "run/settings.h"

@@ -6,7 +6,7 @@
 
 #include "core/hash_table.h"
 #include "graph/file_table.h"
-#include "graph/second_expansion.h"
+#include "graph/second_expansion_internal.h"
 #include "graph/rule_switches.h"
 #include "run/settings.h"
 #include "vars/variables.h"

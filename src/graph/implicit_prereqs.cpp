@@ -9,7 +9,7 @@
 #include "graph/automatic_vars.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
 #include "graph/name_list.h"
 #include "vars/expand.h"

@@ -15,7 +15,7 @@
 #include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"

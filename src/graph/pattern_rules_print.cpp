@@ -1,7 +1,7 @@
 // The implicit-rules section of the data-base print (-p).
 #include <cstdio>
 
-#include "graph/recipe_print.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "run/messages.h"

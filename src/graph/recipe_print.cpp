@@ -1,6 +1,6 @@
 // The data-base print of a recipe: the lines are printed as the reader kept
 // them, so a line continued with a backslash keeps its newline inside it.
-#include "graph/recipe_print.h"
+#include "graph/recipe_print_internal.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Second expansion of prerequisites: each placeholder text is expanded with
 // the file's variables and automatic variables, split, entered, and put in
 // the placeholder's place.
-#include "graph/second_expansion.h"
+#include "graph/second_expansion_internal.h"
 
 #include <cstdlib>
 #include <cstring>

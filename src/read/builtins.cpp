@@ -11,7 +11,7 @@
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "platform/paths.h"
-#include "read/builtin_tables.h"
+#include "read/builtin_tables_internal.h"
 #include "graph/name_list.h"
 #include "run/settings.h"
 #include "vars/variables.h"

@@ -1,6 +1,6 @@
 // The directive words, matched by length and then text.  Every directive
 // first ends the pending rule, as assignments do.
-#include "read/directives.h"
+#include "read/directives_internal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,9 +13,9 @@
 #include "graph/file_table.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
-#include "read/conditionals.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
+#include "read/conditionals_internal.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
 #include "read/makefile_search.h"
 #include "graph/name_list.h"
 #include "graph/search_paths.h"

@@ -1,13 +1,13 @@
 // Splitting a source into logical lines.  A file is read in blocks into one
 // buffer that grows by doubling; a line is joined and cleaned in place there.
-#include "read/line_source.h"
+#include "read/line_source_internal.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/alloc.h"
 #include "core/unquote.h"
-#include "read/line_text.h"
+#include "read/line_text_internal.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
 

@@ -1,6 +1,6 @@
 // Continuation joining, backslash quoting and comment removal, all done in
 // place so that a line is never copied just to be edited.
-#include "read/line_text.h"
+#include "read/line_text_internal.h"
 
 #include <cstring>
 

@@ -11,8 +11,8 @@
 #include "graph/pattern_rules.h"
 #include "core/percent.h"
 #include "read/posix_mode.h"
-#include "read/rule_line.h"
-#include "read/rule_line_targets.h"
+#include "read/rule_line_internal.h"
+#include "read/rule_line_targets_internal.h"
 #include "graph/rule_switches.h"
 #include "run/messages.h"
 

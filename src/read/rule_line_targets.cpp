@@ -1,7 +1,7 @@
 // One explicit target of a rule: single- and double-colon entries, recipe
 // replacement with its warnings, static-pattern stems, and the order in
 // which a rule's prerequisites join those of earlier rules.
-#include "read/rule_line_targets.h"
+#include "read/rule_line_targets_internal.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -9,7 +9,7 @@
 #include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/prereq_list.h"
-#include "read/rule_line.h"
+#include "read/rule_line_internal.h"
 #include "run/messages.h"
 
 namespace reader {

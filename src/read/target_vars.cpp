@@ -1,13 +1,13 @@
 // Target- and pattern-specific assignments ("foo.o: CFLAGS += -g",
 // "%.o: CFLAGS += -g").  A command-line or -e environment value still beats
 // a target's own value unless the assignment says override.
-#include "read/target_vars.h"
+#include "read/target_vars_internal.h"
 
 #include <cstdlib>
 
 #include "core/alloc.h"
 #include "graph/file_table.h"
-#include "read/assignment_line.h"
+#include "read/assignment_line_internal.h"
 #include "core/percent.h"
 #include "run/messages.h"
 #include "vars/expand.h"

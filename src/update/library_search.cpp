@@ -2,7 +2,7 @@
 // of its "%" is looked for in the current directory, where the first match
 // ends the search, then in the system library directories, where the best
 // ranked directory wins across all the words.
-#include "update/library_search.h"
+#include "update/library_search_internal.h"
 
 #include <climits>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "core/percent.h"
 #include "run/messages.h"
 #include "update/lookup_mtime.h"
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 #include "vars/expand.h"
 
 namespace update {

@@ -8,7 +8,7 @@
 #include "run/run_state.h"
 #include "run/settings.h"
 #include "update/lookup_mtime.h"
-#include "update/touch_target.h"
+#include "update/touch_target_internal.h"
 #include "update/update_walk.h"
 
 namespace update {

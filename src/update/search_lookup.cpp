@@ -1,5 +1,5 @@
 // Directory search and archive members for the modification-time look-up.
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 #include "core/string_cache.h"
 #include "graph/archive.h"
 #include "graph/search_paths.h"
-#include "update/library_search.h"
+#include "update/library_search_internal.h"
 #include "update/lookup_mtime.h"
 
 namespace update {

@@ -7,9 +7,9 @@
 #include "core/percent.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
-#include "vars/expand_frame.h"
-#include "vars/function_call.h"
-#include "vars/subst_words.h"
+#include "vars/expand_frame_internal.h"
+#include "vars/function_call_internal.h"
+#include "vars/subst_words_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

@@ -8,7 +8,7 @@
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "run/settings.h"
-#include "vars/expand_frame.h"
+#include "vars/expand_frame_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

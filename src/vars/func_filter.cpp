@@ -10,7 +10,7 @@
 #include "core/percent.h"
 #include "core/text.h"
 #include "vars/expand.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace vars {
 

@@ -11,8 +11,8 @@
 #include "core/char_class.h"
 #include "core/text.h"
 #include "vars/expand.h"
-#include "vars/expand_frame.h"
-#include "vars/function_call.h"
+#include "vars/expand_frame_internal.h"
+#include "vars/function_call_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

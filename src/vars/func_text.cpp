@@ -7,7 +7,7 @@
 #include "core/char_class.h"
 #include "core/percent.h"
 #include "vars/expand.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace vars {
 

@@ -1,5 +1,5 @@
 // Word substitution for substitution references and patsubst.
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "graph/recipe.h"
-#include "graph/recipe_print.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table_print.h"
 #include "graph_fixture.h"
 #include "run/settings.h"

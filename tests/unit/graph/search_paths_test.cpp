@@ -5,7 +5,7 @@
 #include "implicit_fixture.h"
 #include "platform/paths.h"
 #include "graph/search_paths.h"
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 #include "vars/function_table.h"
 
 namespace graph {

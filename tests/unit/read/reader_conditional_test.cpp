@@ -8,7 +8,7 @@
 
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "read/conditionals.h"
+#include "read/conditionals_internal.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 

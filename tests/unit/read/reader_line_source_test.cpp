@@ -9,7 +9,7 @@
 
 #include "../run/output_capture.h"
 #include "core/char_class.h"
-#include "read/line_source.h"
+#include "read/line_source_internal.h"
 #include "run/messages.h"
 
 namespace reader {

@@ -5,7 +5,7 @@
 
 #include "core/char_class.h"
 #include "core/unquote.h"
-#include "read/line_text.h"
+#include "read/line_text_internal.h"
 #include "read/posix_mode.h"
 
 namespace reader {

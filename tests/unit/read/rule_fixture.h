@@ -17,7 +17,7 @@
 #include "graph/pattern_rules.h"
 #include "read/eval_text.h"
 #include "read/posix_mode.h"
-#include "read/rule_line_targets.h"
+#include "read/rule_line_targets_internal.h"
 #include "graph/rule_switches.h"
 #include "run/messages.h"
 #include "vars/expand.h"

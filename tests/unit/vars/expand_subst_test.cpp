@@ -4,7 +4,7 @@
 
 #include "core/percent.h"
 #include "expand_fixture.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exec/compile_db_json.h"
+#include "exec/compile_db_json_internal.h"
 
 namespace exec {
 
