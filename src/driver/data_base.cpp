@@ -9,7 +9,7 @@
 #include "graph/dir_cache.h"
 #include "graph/file_table_print.h"
 #include "graph/pattern_rules.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -33,7 +33,7 @@ void dump_data_base() {
   graph::print_dir_table();
   graph::print_pattern_rules();
   graph::file_table_print();
-  reader::dump_search_paths();
+  graph::dump_search_paths();
   core::print_string_cache_stats("#");
   now = std::time(nullptr);
   std::printf("\n# Finished Make data base on %s\n", std::ctime(&now));

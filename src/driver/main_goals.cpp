@@ -7,7 +7,7 @@
 #include "driver/main_steps.h"
 #include "driver/options.h"
 #include "graph/file_table.h"
-#include "read/name_list.h"
+#include "graph/name_list.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -26,7 +26,7 @@ graph::file_node* default_goal_file() {
   if (text.empty()) return nullptr;
   if (graph::file_node* file = graph::file_find(text.c_str())) return file;
   char* cursor = text.data();
-  graph::prereq* names = reader::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, 0);
+  graph::prereq* names = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, 0);
   if (names == nullptr) return nullptr;
   if (names->next != nullptr) run::msg_fatal(nullptr, ".DEFAULT_GOAL contains more than one target");
   graph::file_node* file = graph::file_add(names->name);

@@ -8,7 +8,7 @@
 #include "graph/finalize_graph.h"
 #include "graph/pattern_rules.h"
 #include "read/builtins.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -32,7 +32,7 @@ void complete_rules() {
   graph::convert_suffix_rules();
   if (!run::settings.no_builtin_rules) reader::install_builtin_pattern_rules();
   graph::count_rule_limits();
-  reader::build_search_paths();
+  graph::build_search_paths();
 }
 
 void mark_old_files() {

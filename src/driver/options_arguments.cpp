@@ -7,7 +7,7 @@
 #include "core/string_cache.h"
 #include "driver/options.h"
 #include "graph/file_table.h"
-#include "read/tilde.h"
+#include "vars/tilde.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "vars/variables.h"
@@ -65,7 +65,7 @@ const char* command_line_file(const char* text) {
   if (text[0] == '\0') run::msg_fatal(nullptr, "empty string invalid as file name");
   char* expanded = nullptr;
   if (text[0] == '~') {
-    expanded = reader::expand_tilde(text);
+    expanded = vars::expand_tilde(text);
     if (expanded != nullptr && expanded[0] != '\0') text = expanded;
   }
   // "./foo", ".//foo" and "././foo" all name foo; "./" alone stays "./".

@@ -16,12 +16,12 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "exec/batch_file.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/shell_choice.h"
-#include "exec/simple_command.h"
+#include "exec/simple_command_internal.h"
 #include "platform/paths.h"
 #include "read/posix_mode.h"
-#include "read/rule_switches.h"
+#include "graph/rule_switches.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "vars/expand.h"
@@ -180,7 +180,7 @@ char** shell_vector(const char* command, char** next_command, const std::string&
     line.push_back(*p);
   }
   if (line.size() == command_start) return nullptr;
-  if (run::settings.just_print && (line_flags & line_recursive) == 0) return vector_from({std::string_view()});
+  if (run::settings.just_print && (line_flags & graph::line_recursive) == 0) return vector_from({std::string_view()});
   if (batch_file != nullptr) {
     const char* command_part = line.c_str() + command_start;
     *batch_file = create_batch_file(std::string(command_part) + "\n");
@@ -228,7 +228,7 @@ char** make_command_vector(char* command, char** next_command, graph::file_node*
   if (*command == '\0') return nullptr;
   // Only a system with a command interpreter ever makes batch files.
   if (!has_command_interpreter) batch_file = nullptr;
-  if (reader::single_shell_recipes) {
+  if (graph::single_shell_recipes) {
     if (batch_file != nullptr && (!is_unix_shell_name(shell.c_str()) || shell_not_found)) {
       return one_shell_batch(command, batch_file);
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "exec/compile_db_json.h"
-#include "exec/compile_db_match.h"
+#include "exec/compile_db_json_internal.h"
+#include "exec/compile_db_match_internal.h"
 #include "platform/file_rewrite.h"
 #include "platform/paths.h"
 #include "platform/working_dir.h"

@@ -3,11 +3,11 @@
 // tool wrote (with "command" instead of "arguments", or extra fields) survive
 // a merge byte for byte; only the fields that identify a compilation are
 // looked at.
-#include "exec/compile_db_json.h"
+#include "exec/compile_db_json_internal.h"
 
 #include <map>
 
-#include "exec/json_library.h"
+#include "exec/json_library_internal.h"
 
 namespace exec {
 

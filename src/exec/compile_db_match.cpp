@@ -1,7 +1,7 @@
 // Which commands are compile commands.  Only what the command line itself
 // shows counts: the program's name (or the makefile's own $(CC)), a "-c"
 // and exactly one source; a link or a multi-source compile is left out.
-#include "exec/compile_db_match.h"
+#include "exec/compile_db_match_internal.h"
 
 #include <cstring>
 

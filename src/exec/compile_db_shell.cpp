@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/char_class.h"
-#include "exec/compile_db_match.h"
+#include "exec/compile_db_match_internal.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
 

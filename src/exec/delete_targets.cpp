@@ -1,12 +1,12 @@
 // Deleting half-made targets.  A file whose time on disk is still the one the
 // update walk recorded was not touched by the failed command, so it is kept:
 // it may be a good file from an earlier run.
-#include "exec/delete_targets.h"
+#include "exec/delete_targets_internal.h"
 
 #include <cerrno>
 
 #include "exec/jobs.h"
-#include "exec/unfinished_targets.h"
+#include "exec/unfinished_targets_internal.h"
 #include "graph/archive.h"
 #include "graph/file_table.h"
 #include "graph/timestamp.h"

@@ -3,9 +3,9 @@
 // finished at once, without a job ("+" still counts as a command).
 #include "exec/execute_recipe.h"
 
-#include "exec/automatic_vars.h"
+#include "graph/automatic_vars.h"
 #include "exec/jobs.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "update/update_walk.h"
 #include "vars/load_objects.h"
@@ -15,7 +15,7 @@ namespace exec {
 
 namespace {
 
-bool has_command(const recipe* commands) {
+bool has_command(const graph::recipe* commands) {
   if (commands->text == nullptr) return false;
   for (const char* c = commands->text; *c != '\0'; ++c) {
     switch (*c) {
@@ -38,7 +38,7 @@ void execute_recipe(graph::file_node* file) {
     return;
   }
   vars::init_file_scope(file, false);
-  set_automatic_variables(file);
+  graph::set_automatic_variables(file);
   // The object is closed before its recipe rewrites it; the program starts
   // over afterwards and loads the new one.
   if (file->is_loaded) vars::unload_object_file(file->name);

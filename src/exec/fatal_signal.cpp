@@ -8,11 +8,11 @@
 
 #include "exec/batch_file.h"
 #include "exec/compile_db.h"
-#include "exec/delete_targets.h"
+#include "exec/delete_targets_internal.h"
 #include "exec/job_trace.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
-#include "exec/unfinished_targets.h"
+#include "exec/unfinished_targets_internal.h"
 #include "graph/intermediate_files.h"
 #include "platform/child_process.h"
 #include "platform/jobserver_semaphore.h"

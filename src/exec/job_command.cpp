@@ -9,9 +9,9 @@
 #include "exec/compile_db.h"
 #include "exec/jobs.h"
 #include "exec/jobserver.h"
-#include "exec/program_name.h"
-#include "exec/recipe.h"
-#include "exec/unfinished_targets.h"
+#include "exec/program_name_internal.h"
+#include "graph/recipe.h"
+#include "exec/unfinished_targets_internal.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"
 #include "run/messages.h"
@@ -52,24 +52,24 @@ void discard_command(job_child* job, char** argv) {
 // Runs (or echoes, or skips) the command at pending_text.
 step run_pending_command(job_child* job) {
   graph::file_node* file = job->target_file;
-  recipe* commands = file->recipe;
+  graph::recipe* commands = file->recipe;
   uint8_t* mode_byte = &commands->line_modes[job->next_line - 1];
   uint8_t flags = static_cast<uint8_t>(*mode_byte | file->recipe_flags);
-  job->ignore_failure = (flags & line_ignore_errors) != 0;
+  job->ignore_failure = (flags & graph::line_ignore_errors) != 0;
   char* text = job->pending_text;
   for (;; ++text) {
     if (*text == '@') {
-      flags |= line_silent;
+      flags |= graph::line_silent;
     } else if (*text == '+') {
-      flags |= line_recursive;
+      flags |= graph::line_recursive;
     } else if (*text == '-') {
       job->ignore_failure = true;
     } else if (*text != ' ' && *text != '\t') {
       break;
     }
   }
-  *mode_byte |= flags & line_recursive;
-  bool recursive = (flags & line_recursive) != 0;
+  *mode_byte |= flags & graph::line_recursive;
+  bool recursive = (flags & graph::line_recursive) != 0;
   remove_prefix_after_newlines(text, commands->prefix_char);
 
   char* next = nullptr;
@@ -97,7 +97,7 @@ step run_pending_command(job_child* job) {
                       (run::settings.sync_mode == run::sync_type::recurse || !recursive);
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
-  if (run::settings.just_print || run::settings.trace || ((flags & line_silent) == 0 && !run::settings.silent)) {
+  if (run::settings.just_print || run::settings.trace || ((flags & graph::line_silent) == 0 && !run::settings.silent)) {
     run::msg_info(false, "%s", text);
   }
   ++update::recipes_started;

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "exec/delete_targets.h"
+#include "exec/delete_targets_internal.h"
 #include "exec/job_trace.h"
 #include "exec/jobs.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "platform/child_process.h"
 #include "platform/error_text.h"
@@ -165,7 +165,7 @@ void reap_jobs(bool block, bool because_of_error) {
 void report_job_failure(job_child* job, int exit_code, int signal_number, bool ignored) {
   if (ignored && run::settings.silent) return;
   const graph::file_node* file = job->target_file;
-  const recipe* commands = file->recipe;
+  const graph::recipe* commands = file->recipe;
   run::current_output = job->out_record.collect ? &job->out_record : nullptr;
   std::string location = commands->location.file == nullptr
                              ? std::string("<builtin>")

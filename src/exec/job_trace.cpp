@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "exec/jobs.h"
-#include "exec/json_library.h"
-#include "exec/recipe.h"
+#include "exec/json_library_internal.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "platform/append_file.h"
 #include "platform/monotonic_clock.h"

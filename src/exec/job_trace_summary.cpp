@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "exec/job_trace.h"
-#include "exec/json_library.h"
+#include "exec/json_library_internal.h"
 #include "platform/raw_file.h"
 #include "run/messages.h"
 

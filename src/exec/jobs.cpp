@@ -10,8 +10,8 @@
 #include "core/alloc.h"
 #include "exec/job_trace.h"
 #include "exec/jobserver.h"
-#include "exec/recipe.h"
-#include "exec/unfinished_targets.h"
+#include "graph/recipe.h"
+#include "exec/unfinished_targets_internal.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
 #include "platform/jobserver_semaphore.h"
@@ -72,7 +72,7 @@ void join_continued_references(char* line) {
 // --trace: why the target is remade.
 void trace_job(graph::file_node* file) {
   std::string location;
-  const recipe* commands = file->recipe;
+  const graph::recipe* commands = file->recipe;
   if (commands->location.file == nullptr) {
     location = "<builtin>";
   } else {
@@ -94,8 +94,8 @@ void create_job(graph::file_node* file) {
   run::safe_point();
   start_deferred_jobs();
   reap_jobs(false, false);
-  recipe* commands = file->recipe;
-  split_recipe(commands);
+  graph::recipe* commands = file->recipe;
+  graph::split_recipe(commands);
 
   auto* job = new job_child;
   run::init_output(&job->out_record);
@@ -176,7 +176,7 @@ void start_deferred_jobs() {
 }
 
 bool advance_to_next_command(job_child* job) {
-  const recipe* commands = job->target_file->recipe;
+  const graph::recipe* commands = job->target_file->recipe;
   while (job->pending_text == nullptr || *job->pending_text == '\0') {
     if (job->next_line >= commands->line_count) {
       job->pending_text = nullptr;

@@ -1,7 +1,7 @@
 // A network name in argument 0 is rewritten only where the system needs
 // it, so that on a system where '/' is the separator "//tool" stays as
 // written.
-#include "exec/program_name.h"
+#include "exec/program_name_internal.h"
 
 #include "platform/paths.h"
 

@@ -3,12 +3,12 @@
 // shell itself would have to do (a special character, a built-in command, an
 // assignment before the command) makes the parse give up, and the caller
 // hands the command to the shell instead.
-#include "exec/simple_command.h"
+#include "exec/simple_command_internal.h"
 
 #include <cstring>
 
 #include "core/char_class.h"
-#include "read/rule_switches.h"
+#include "graph/rule_switches.h"
 
 namespace exec {
 
@@ -116,7 +116,7 @@ parse_outcome parse_simple_command(const char* text, char** next_command, bool u
       continue;
     }
     if (is_shell_special(c, unixy_mode)) return parse_outcome::give_up;
-    if (c == '\n' && reader::single_shell_recipes) return parse_outcome::give_up;
+    if (c == '\n' && graph::single_shell_recipes) return parse_outcome::give_up;
     if (c == ' ' || c == '\t') {
       // An assignment before the command is the shell's business.
       if (state.word_has_equals && !state.plain_word_seen) return parse_outcome::give_up;

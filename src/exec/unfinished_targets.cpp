@@ -3,7 +3,7 @@
 // main thread goes on), so an entry is filled before it is marked live and
 // changed only while it is not; entries are never freed, only reused for
 // later jobs, and the message space is replaced, never freed.
-#include "exec/unfinished_targets.h"
+#include "exec/unfinished_targets_internal.h"
 
 #include <csignal>
 #include <cstdlib>

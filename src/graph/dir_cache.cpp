@@ -12,7 +12,7 @@
 #include "core/alloc.h"
 #include "core/string_cache.h"
 #include "graph/archive.h"
-#include "graph/dir_cache_paths.h"
+#include "graph/dir_cache_paths_internal.h"
 #include "graph/implicit_shortcuts.h"
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"

@@ -1,5 +1,5 @@
 // Path splitting for the directory cache.
-#include "graph/dir_cache_paths.h"
+#include "graph/dir_cache_paths_internal.h"
 
 #include "platform/drive_letters.h"
 #include "platform/paths.h"

@@ -9,9 +9,9 @@
 #include "graph/timestamp.h"
 
 namespace vars { struct chain_link; }
-namespace exec { struct recipe; }
-
 namespace graph {
+
+struct recipe;
 
 // How the update of a file came out.  Ordered: where statuses combine, the
 // larger one wins.
@@ -74,7 +74,7 @@ struct file_node {
   // Only file_table_verify looks at it.
   const char* vpath = nullptr;
   prereq* prereqs = nullptr;    // every prerequisite in makefile order, order-only and duplicates included
-  exec::recipe* recipe = nullptr;  // the recipe that remakes the file, or null; shared with the rule, not owned
+  graph::recipe* recipe = nullptr;  // the recipe that remakes the file, or null; shared with the rule, not owned
   const char* stem = nullptr;      // interned stem of the implicit or static pattern rule that applied, or null
   prereq* also_makes = nullptr;    // the other targets one run of this file's pattern-rule recipe makes
   file_node* chain_next = nullptr;  // next entry of a double-colon chain, or null

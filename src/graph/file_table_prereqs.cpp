@@ -9,8 +9,8 @@
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "graph/file_table.h"
-#include "read/name_list.h"
-#include "read/percent.h"
+#include "graph/name_list.h"
+#include "core/percent.h"
 
 namespace graph {
 
@@ -20,7 +20,7 @@ namespace {
 // unescaped %, in `out`; names without % come back unchanged.
 void apply_stem(const char* name, const char* stem, std::string* out) {
   out->assign(name);
-  char* percent = reader::percent_position(out->data());
+  char* percent = core::percent_position(out->data());
   out->resize(std::strlen(out->c_str()));
   if (percent == nullptr) return;
   size_t at = static_cast<size_t>(percent - out->data());
@@ -60,11 +60,11 @@ void reset_prereq_pool_for_tests() { free_records = nullptr; }
 
 prereq* prereqs_split(char* text) {
   char* cursor = text;
-  prereq* list = reader::parse_name_list_of<prereq>(&cursor, core::cc_bar, nullptr, 0);
+  prereq* list = graph::parse_name_list_of<prereq>(&cursor, core::cc_bar, nullptr, 0);
   if (*cursor != '|') return list;
   ++cursor;
   // A second bar is no stop: it belongs to the order-only names.
-  prereq* order_only = reader::parse_name_list_of<prereq>(&cursor, 0, nullptr, 0);
+  prereq* order_only = graph::parse_name_list_of<prereq>(&cursor, 0, nullptr, 0);
   for (prereq* entry = order_only; entry != nullptr; entry = entry->next) entry->order_only = true;
   prereq** tail = &list;
   while (*tail != nullptr) tail = &(*tail)->next;

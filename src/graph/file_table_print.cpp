@@ -6,8 +6,8 @@
 
 #include "core/hash_table.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
-#include "exec/recipe_print.h"
+#include "graph/recipe.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "run/settings.h"
@@ -97,7 +97,7 @@ void print_entry(file_node* file) {
   print_time_lines(file);
   print_state_line(file);
   if (file->vars != nullptr) vars::print_file_auto_vars(file);
-  if (file->recipe != nullptr) exec::print_recipe(file->recipe);
+  if (file->recipe != nullptr) graph::print_recipe(file->recipe);
 }
 
 void print_chain(void* item) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/hash_table.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_name_filter.h"
 #include "graph/file_table.h"
 #include "run/messages.h"

@@ -6,8 +6,8 @@
 
 #include "core/hash_table.h"
 #include "graph/file_table.h"
-#include "graph/second_expansion.h"
-#include "read/rule_switches.h"
+#include "graph/second_expansion_internal.h"
+#include "graph/rule_switches.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -126,7 +126,7 @@ void apply_switch_targets() {
 
 void finalize_graph() {
   graph_finalized = true;
-  if (reader::expand_prereqs_twice) {
+  if (graph::expand_prereqs_twice) {
     expand_all_prereqs();
   } else {
     core::ht_visit(&file_table, clear_in_progress);

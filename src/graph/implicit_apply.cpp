@@ -9,7 +9,7 @@
 #include "core/free_list.h"
 #include "core/string_cache.h"
 #include "graph/file_table.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
 #include "vars/variables.h"
 

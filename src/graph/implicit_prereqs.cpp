@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/char_class.h"
-#include "exec/automatic_vars.h"
+#include "graph/automatic_vars.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
-#include "read/name_list.h"
+#include "graph/name_list.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 
@@ -26,7 +26,7 @@ void parse_names(char* text, const char* prefix, bool* order_only, const char* r
   char* cursor = text;
   for (;;) {
     const uint16_t stops = *order_only ? 0 : core::cc_bar;
-    prereq* list = reader::parse_name_list_of<prereq>(&cursor, stops, prefix, 0);
+    prereq* list = graph::parse_name_list_of<prereq>(&cursor, stops, prefix, 0);
     while (list != nullptr) {
       prereq* next = list->next;
       candidate_name entry;
@@ -85,7 +85,7 @@ void plain_names(const search_subject& subject, const prereq* p, const rule_cand
   // A literal "|" in a rule's prerequisite pattern was already split off by
   // the reader, so the whole text belongs to one side.
   char* cursor = text.data();
-  prereq* list = reader::parse_name_list_of<prereq>(&cursor, 0, nullptr, 0);
+  prereq* list = graph::parse_name_list_of<prereq>(&cursor, 0, nullptr, 0);
   while (list != nullptr) {
     prereq* next = list->next;
     candidate_name entry;
@@ -121,7 +121,7 @@ void expanded_names(const search_subject& subject, const prereq* p, const std::s
     if (percent != std::string::npos) word_text.replace(percent, 1, "$*");
     if (!*scope_ready) {
       vars::init_file_scope(file, false);
-      exec::set_automatic_variables(file);
+      graph::set_automatic_variables(file);
       *scope_ready = true;
       star_defined = true;
     } else if (!star_defined) {

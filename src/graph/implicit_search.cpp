@@ -15,12 +15,12 @@
 #include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/implicit_shortcuts.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 #include "run/messages.h"
 #include "run/settings.h"
 
@@ -208,7 +208,7 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
     found->push_back(accepted);
     return verdict::accepted;
   }
-  if (const char* path = reader::find_in_search_paths(name, nullptr, nullptr, nullptr)) {
+  if (const char* path = graph::find_in_search_paths(name, nullptr, nullptr, nullptr)) {
     run::debug_trace(run::debug_implicit, subject.depth, "Found prerequisite '%s' as VPATH '%s'\n", name, path);
     accepted.name = core::intern_string(name);
     found->push_back(accepted);

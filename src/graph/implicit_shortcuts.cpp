@@ -12,14 +12,14 @@
 
 #include "core/hash_table.h"
 #include "graph/dir_cache.h"
-#include "graph/dir_cache_paths.h"
+#include "graph/dir_cache_paths_internal.h"
 #include "graph/file_name_filter.h"
 #include "graph/file_table.h"
-#include "graph/implicit_search_parts.h"
+#include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 
 namespace graph {
 
@@ -238,7 +238,7 @@ void prepare_shortcuts(search_subject* subject) {
 }
 
 bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p) {
-  if (p->needs_second_expansion || reader::search_paths_defined()) return false;
+  if (p->needs_second_expansion || graph::search_paths_defined()) return false;
   // The directory part goes in front only when the match split it off; a
   // stem matched with its directory is left to the full search.
   if (!candidate.dir_prefixed && subject.dir_length > 0) return false;

@@ -95,7 +95,7 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old) {
 }
 
 bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
-                       bool terminal, prereq* prereqs, exec::recipe* recipe, bool override_old) {
+                       bool terminal, prereq* prereqs, graph::recipe* recipe, bool override_old) {
   pattern_rule* rule = new pattern_rule();
   rule->target_patterns = static_cast<const char**>(core::alloc_or_die(count * sizeof(char*)));
   rule->pattern_lengths = static_cast<uint32_t*>(core::alloc_or_die(count * sizeof(uint32_t)));

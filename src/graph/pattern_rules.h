@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace exec { struct recipe; }
-
 namespace graph {
+
+struct recipe;
 
 struct prereq;
 
@@ -17,7 +17,7 @@ struct pattern_rule {
   uint32_t* pattern_lengths = nullptr;
   const char** after_percent = nullptr;    // just past the % of each pattern
   prereq* prereqs = nullptr;               // prerequisite patterns, not attached to files
-  exec::recipe* recipe = nullptr;          // shared, never freed with the rule
+  graph::recipe* recipe = nullptr;          // shared, never freed with the rule
   uint16_t pattern_count = 0;
   bool is_terminal = false;                // written with ::
   bool being_tried = false;                // in use by implicit search
@@ -45,7 +45,7 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old);
 // Builds a rule over `count` interned target patterns whose % are at
 // `percents`, taking over `prereqs`, and adds it; true when it was added.
 bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
-                       bool terminal, prereq* prereqs, exec::recipe* recipe, bool override_old);
+                       bool terminal, prereq* prereqs, graph::recipe* recipe, bool override_old);
 // Adds a built-in rule with one target pattern (`target`), the prerequisite
 // patterns written in `prereq_text` and a recipe of `recipe_text`; an
 // identical rule already listed wins.

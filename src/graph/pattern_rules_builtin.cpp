@@ -6,12 +6,12 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
-#include "read/name_list.h"
-#include "read/percent.h"
+#include "graph/name_list.h"
+#include "core/percent.h"
 
 namespace graph {
 
@@ -21,7 +21,7 @@ const char* shown_name(const prereq* element) { return element->name ? element->
 
 // One rule from a suffix rule.  A null target suffix stands for the archive
 // member form "(%.o)"; a null source suffix gives a rule without prerequisites.
-void suffix_to_pattern(const char* target, const char* source, exec::recipe* recipe) {
+void suffix_to_pattern(const char* target, const char* source, graph::recipe* recipe) {
   std::string text = target != nullptr ? std::string("%") + target : std::string("(%.o)");
   const char* pattern = core::intern_string(text.c_str());
   const char* percent = pattern + (target != nullptr ? 0 : 1);
@@ -66,14 +66,14 @@ void convert_suffix_rules() {
 void install_builtin_pattern(const char* target, const char* prereq_text, const char* recipe_text,
                              bool terminal) {
   const char* pattern = core::intern_string(target);
-  const char* percent = reader::percent_position_interned(&pattern);
+  const char* percent = core::percent_position_interned(&pattern);
   std::string text = prereq_text;
   char* cursor = text.data();
-  prereq* prereqs = reader::parse_name_list_of<prereq>(&cursor, 0, nullptr,
-                                                       reader::names_no_glob | reader::names_no_archive);
+  prereq* prereqs = graph::parse_name_list_of<prereq>(&cursor, 0, nullptr,
+                                                       graph::names_no_glob | graph::names_no_archive);
   // The recipe is made only for a rule that is kept.
   if (!make_pattern_rule(&pattern, &percent, 1, terminal, prereqs, nullptr, false)) return;
-  exec::recipe* made = new exec::recipe();
+  graph::recipe* made = new graph::recipe();
   made->text = core::strdup_or_die(recipe_text);
   made->prefix_char = '\t';
   last_pattern_rule->recipe = made;

@@ -1,7 +1,7 @@
 // The implicit-rules section of the data-base print (-p).
 #include <cstdio>
 
-#include "exec/recipe_print.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "run/messages.h"
@@ -26,7 +26,7 @@ void print_rule(const pattern_rule* rule) {
     separator = " ";
   }
   std::putchar('\n');
-  if (rule->recipe != nullptr) exec::print_recipe(rule->recipe);
+  if (rule->recipe != nullptr) graph::print_recipe(rule->recipe);
 }
 
 }  // namespace

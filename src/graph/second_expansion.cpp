@@ -1,14 +1,14 @@
 // Second expansion of prerequisites: each placeholder text is expanded with
 // the file's variables and automatic variables, split, entered, and put in
 // the placeholder's place.
-#include "graph/second_expansion.h"
+#include "graph/second_expansion_internal.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/automatic_vars.h"
+#include "graph/automatic_vars.h"
 #include "graph/file_table.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
@@ -47,7 +47,7 @@ void percent_to_stem_reference(prereq* entry) {
 prereq* expand_entry(file_node* file, prereq* entry) {
   const char* saved_stem = file->stem;
   if (entry->stem != nullptr) file->stem = entry->stem;
-  exec::set_automatic_variables(file);
+  graph::set_automatic_variables(file);
   char* expanded = vars::expand_alloc(entry->name, file);
   file->stem = saved_stem;
   release_name(entry);

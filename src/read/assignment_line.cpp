@@ -2,14 +2,14 @@
 // any modifier words (export, override, private, in any order), a line is an
 // assignment when an operator follows its first word, or when the words
 // reach define or undefine.
-#include "read/assignment_line.h"
+#include "read/assignment_line_internal.h"
 
 #include <cstring>
 
 #include "core/text.h"
-#include "read/define.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
+#include "read/define_internal.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
 
 namespace reader {
 

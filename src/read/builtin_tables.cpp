@@ -1,6 +1,6 @@
 // The built-in tables: variables, suffix rules and pattern rules, in the
 // order they are installed (the -p listings show them in this order).
-#include "read/builtin_tables.h"
+#include "read/builtin_tables_internal.h"
 
 namespace reader {
 

@@ -7,12 +7,12 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "platform/paths.h"
-#include "read/builtin_tables.h"
-#include "read/name_list.h"
+#include "read/builtin_tables_internal.h"
+#include "graph/name_list.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -35,7 +35,7 @@ void define_builtin_suffixes() {
   }
   std::string text = builtin_suffix_list;
   char* cursor = text.data();
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
   suffixes->prereqs = graph::prereqs_enter(list, nullptr);
   for (graph::prereq* p = suffixes->prereqs; p != nullptr; p = p->next) p->file->is_builtin = true;
   vars::define_var("SUFFIXES", 8, builtin_suffix_list, vars::origin_default, false, nullptr, nullptr);
@@ -45,7 +45,7 @@ void install_builtin_suffix_rules() {
   if (run::settings.no_builtin_rules) return;
   for (const builtin_suffix_rule* rule = builtin_suffix_rules; rule->target != nullptr; ++rule) {
     graph::file_node* file = graph::file_add(core::intern_string(rule->target));
-    exec::recipe* made = new exec::recipe();
+    graph::recipe* made = new graph::recipe();
     made->text = core::strdup_or_die(rule->recipe_text);
     made->prefix_char = '\t';
     file->recipe = made;

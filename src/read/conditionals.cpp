@@ -1,7 +1,7 @@
 // The conditional stack and the six conditional words.  Levels live in two
 // heap arrays, so deep nesting costs memory, never recursion; a count of the
 // levels that are not active answers "skip?" without walking the stack.
-#include "read/conditionals.h"
+#include "read/conditionals_internal.h"
 
 #include <cstdlib>
 #include <cstring>

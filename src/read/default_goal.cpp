@@ -1,7 +1,7 @@
 // The default goal is the first target of the first rule that names one
 // worth making: not a special target such as .PHONY, not a suffix rule such
 // as .c.o, not a pattern.
-#include "read/default_goal.h"
+#include "read/default_goal_internal.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // define ... endef: the body is read line by line from the same source,
 // counting nested define/endef pairs, and assigned as one value.
-#include "read/define.h"
+#include "read/define_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/text.h"
-#include "read/line_source.h"
-#include "read/line_text.h"
+#include "read/line_source_internal.h"
+#include "read/line_text_internal.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 

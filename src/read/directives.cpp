@@ -1,6 +1,6 @@
 // The directive words, matched by length and then text.  Every directive
 // first ends the pending rule, as assignments do.
-#include "read/directives.h"
+#include "read/directives_internal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,12 +13,12 @@
 #include "graph/file_table.h"
 #include "platform/error_text.h"
 #include "platform/paths.h"
-#include "read/conditionals.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
+#include "read/conditionals_internal.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
 #include "read/makefile_search.h"
-#include "read/name_list.h"
-#include "read/search_paths.h"
+#include "graph/name_list.h"
+#include "graph/search_paths.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "vars/expand.h"
@@ -68,7 +68,7 @@ void mark_exports(eval_state* state, const char* rest, bool exported) {
 void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   if (!list) return;
   unsigned flags = mf_included | mf_no_tilde;
@@ -109,7 +109,7 @@ void enter_loaded_object(const char* name, bool quiet) {
 void load_objects(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, names_no_archive);
+  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   for (graph::prereq* entry = list; entry; entry = entry->next) {
     const char* name = entry->name;
@@ -130,12 +130,12 @@ void set_search_paths_from(const char* rest) {
   size_t length = 0;
   const char* word = core::next_word(&cursor, &length);
   if (word == nullptr) {
-    set_search_path(nullptr, nullptr);
+    graph::set_search_path(nullptr, nullptr);
     return;
   }
   std::string pattern(word, length);
   char* dirs = core::skip_blanks(line.data() + (cursor - line.c_str()));
-  set_search_path(pattern.data(), *dirs != '\0' ? dirs : nullptr);
+  graph::set_search_path(pattern.data(), *dirs != '\0' ? dirs : nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The frame of the line interpreter: each logical line goes to exactly one
 // handler (recipe line, assignment, conditional, directive or rule line).
-#include "read/eval_source.h"
+#include "read/eval_source_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +9,12 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/text.h"
-#include "read/assignment_line.h"
-#include "read/conditionals.h"
-#include "read/directives.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
-#include "read/line_text.h"
+#include "read/assignment_line_internal.h"
+#include "read/conditionals_internal.h"
+#include "read/directives_internal.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
+#include "read/line_text_internal.h"
 #include "run/messages.h"
 #include "run/settings.h"
 #include "vars/variables.h"

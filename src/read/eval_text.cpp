@@ -2,9 +2,9 @@
 // with its own conditional stack.
 #include "read/eval_text.h"
 
-#include "read/conditionals.h"
-#include "read/eval_source.h"
-#include "read/line_source.h"
+#include "read/conditionals_internal.h"
+#include "read/eval_source_internal.h"
+#include "read/line_source_internal.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 

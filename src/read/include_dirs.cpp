@@ -11,7 +11,7 @@
 #include "core/alloc.h"
 #include "core/string_cache.h"
 #include "platform/dir_list.h"
-#include "read/tilde.h"
+#include "vars/tilde.h"
 #include "run/settings.h"
 #include "vars/variables.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 // Appends `dir` to `kept` when it names an existing directory.
 void keep_if_directory(std::vector<const char*>* kept, const char* dir) {
-  char* home_dir = dir[0] == '~' ? expand_tilde(dir) : nullptr;
+  char* home_dir = dir[0] == '~' ? vars::expand_tilde(dir) : nullptr;
   std::string name = home_dir != nullptr ? home_dir : dir;
   std::free(home_dir);
   platform::file_status status;

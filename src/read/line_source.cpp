@@ -1,12 +1,13 @@
 // Splitting a source into logical lines.  A file is read in blocks into one
 // buffer that grows by doubling; a line is joined and cleaned in place there.
-#include "read/line_source.h"
+#include "read/line_source_internal.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/alloc.h"
-#include "read/line_text.h"
+#include "core/unquote.h"
+#include "read/line_text_internal.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
 
@@ -93,7 +94,7 @@ long read_file_line(line_source* source) {
     out = append_physical(source, out, in, newline, true, lines);
     ++lines;
     in = newline + 1;
-    if (backslashes_before(start, out) % 2 == 0) {
+    if (core::backslashes_before(start, out) % 2 == 0) {
       *out = '\0';
       source->line = start;
       source->next_pos = in;
@@ -114,7 +115,7 @@ long read_text_line(line_source* source) {
       source->next_pos = end + 1;
       return 0;
     }
-    if (backslashes_before(start, newline) % 2 == 0) {
+    if (core::backslashes_before(start, newline) % 2 == 0) {
       *newline = '\0';
       source->next_pos = newline + 1;
       return 0;

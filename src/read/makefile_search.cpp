@@ -17,11 +17,11 @@
 #include "graph/file_table.h"
 #include "platform/error_text.h"
 #include "platform/makefile_stream.h"
-#include "read/conditionals.h"
-#include "read/eval_source.h"
+#include "read/conditionals_internal.h"
+#include "read/eval_source_internal.h"
 #include "read/include_dirs.h"
-#include "read/line_source.h"
-#include "read/tilde.h"
+#include "read/line_source_internal.h"
+#include "vars/tilde.h"
 #include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/run_state.h"
@@ -102,7 +102,7 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
     run::msg_fatal(vars::reading_location, "%s: included too deeply (more than %u levels)",
                       given, static_cast<unsigned>(max_include_depth));
   }
-  char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? expand_tilde(name) : nullptr;
+  char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? vars::expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
 
   platform::makefile_status status;

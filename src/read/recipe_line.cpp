@@ -1,13 +1,13 @@
 // Recipe lines and the end of a pending rule.  Recipe lines are kept as read:
 // backslash-newlines and '#' stay for the shell to see.
-#include "read/recipe_line.h"
+#include "read/recipe_line_internal.h"
 
 #include <cstring>
 
 #include "core/alloc.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
-#include "read/rule_line.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
+#include "read/rule_line_internal.h"
 #include "run/messages.h"
 
 namespace reader {

@@ -9,18 +9,19 @@
 #include "core/alloc.h"
 #include "core/char_class.h"
 #include "core/text.h"
+#include "core/unquote.h"
 #include "graph/file_table.h"
 #include "platform/drive_letters.h"
-#include "read/assignment_line.h"
-#include "read/default_goal.h"
-#include "read/eval_state.h"
-#include "read/line_source.h"
-#include "read/line_text.h"
-#include "read/name_list.h"
-#include "read/percent.h"
-#include "read/recipe_line.h"
-#include "read/rule_line.h"
-#include "read/target_vars.h"
+#include "read/assignment_line_internal.h"
+#include "read/default_goal_internal.h"
+#include "read/eval_state_internal.h"
+#include "read/line_source_internal.h"
+#include "read/line_text_internal.h"
+#include "graph/name_list.h"
+#include "core/percent.h"
+#include "read/recipe_line_internal.h"
+#include "read/rule_line_internal.h"
+#include "read/target_vars_internal.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
@@ -61,7 +62,7 @@ bool drive_colon(const char* start, const char* colon, const char* before) {
 // The first unquoted colon of one word's expansion that is not a drive colon.
 char* find_rule_colon(char* word) {
   for (char* p = word;;) {
-    char* colon = scan_unquoted(p, core::cc_colon);
+    char* colon = core::scan_unquoted(p, core::cc_colon);
     if (!colon || !drive_colon(word, colon, " \t(")) return colon;
     p = colon + 1;
   }
@@ -77,7 +78,7 @@ bool expand_to_colon(rule_word word, rule_text* text, size_t* colon_at) {
   for (;;) {
     char* word_out = vars::output_buffer + word_at;
     if (!text->raw_recipe && !text->has_recipe) {
-      if (char* semi = scan_unquoted(word_out, core::cc_semicolon)) {
+      if (char* semi = core::scan_unquoted(word_out, core::cc_semicolon)) {
         // A ';' that came from expansion: the rest of the line, expanded,
         // belongs to the recipe.
         const size_t semi_at = static_cast<size_t>(semi - vars::output_buffer);
@@ -123,11 +124,11 @@ char* find_pattern_colon(char* text) {
 // Reads the target pattern of a static pattern rule into the pending rule.
 void take_static_pattern(char* text, pending_rule* rule, const run::source_loc* where) {
   char* cursor = text;
-  graph::prereq* names = parse_name_list_of<graph::prereq>(&cursor, core::cc_colon, nullptr, names_no_glob);
+  graph::prereq* names = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_colon, nullptr, graph::names_no_glob);
   if (!names) run::msg_fatal(where, "missing target pattern");
   if (names->next) run::msg_fatal(where, "multiple target patterns");
   const char* pattern = names->name;
-  const char* percent = percent_position_interned(&pattern);
+  const char* percent = core::percent_position_interned(&pattern);
   if (!percent) run::msg_fatal(where, "target pattern contains no '%%'");
   free_names(names);
   rule->static_pattern = pattern;
@@ -167,13 +168,13 @@ bool assign_for_targets(rule_text* text, graph::prereq* targets) {
 // default goal; it stays pending for the recipe lines.
 void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targets) {
   pending_rule* rule = &state->rule;
-  scan_unquoted(text->rest, core::cc_equals);
+  core::scan_unquoted(text->rest, core::cc_equals);
   rule->prefix_char = vars::recipe_prefix;
   state->drop_recipe_lines = false;
   std::string deps = text->expanded.substr(text->after_colon);
   deps += vars::expand_text(text->rest);
   if (!text->raw_recipe && !text->has_recipe) {
-    if (char* semi = scan_unquoted(deps.data(), core::cc_semicolon)) {
+    if (char* semi = core::scan_unquoted(deps.data(), core::cc_semicolon)) {
       text->recipe.assign(semi + 1);
       text->has_recipe = true;
       deps.resize(static_cast<size_t>(semi - deps.data()));
@@ -206,7 +207,7 @@ void handle_rule_line(eval_state* state, char* line) {
   state->rule.rule_line = text.where ? text.where->line : 0;
   const bool eight_spaces = std::strncmp(line, "        ", 8) == 0;
 
-  if (char* stop = scan_unquoted(line, core::cc_semicolon | core::cc_comment | core::cc_dollar)) {
+  if (char* stop = core::scan_unquoted(line, core::cc_semicolon | core::cc_comment | core::cc_dollar)) {
     if (*stop == ';') text.raw_recipe = stop + 1;
     *stop = '\0';
   }
@@ -233,7 +234,7 @@ void handle_rule_line(eval_state* state, char* line) {
   text.after_colon = colon_at + (text.double_colon ? 2 : 1);
   text.expanded[colon_at] = '\0';
   char* cursor = core::skip_blanks(text.expanded.data());
-  graph::prereq* targets = parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
+  graph::prereq* targets = graph::parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
   if (!targets) {
     state->drop_recipe_lines = true;
     return;

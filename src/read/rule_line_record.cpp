@@ -6,14 +6,14 @@
 
 #include "core/alloc.h"
 #include "core/string_cache.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
-#include "read/percent.h"
+#include "core/percent.h"
 #include "read/posix_mode.h"
-#include "read/rule_line.h"
-#include "read/rule_line_targets.h"
-#include "read/rule_switches.h"
+#include "read/rule_line_internal.h"
+#include "read/rule_line_targets_internal.h"
+#include "graph/rule_switches.h"
 #include "run/messages.h"
 
 namespace reader {
@@ -39,10 +39,10 @@ void unescape_colons(char* text) {
   *out = '\0';
 }
 
-exec::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
+graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
                           size_t length, char prefix_char) {
   if (length == 0) return nullptr;
-  exec::recipe* made = new exec::recipe();
+  graph::recipe* made = new graph::recipe();
   // The recipe outlives the makefile's reading; its file name must too.
   if (rule_loc->file) made->location.file = core::intern_string(rule_loc->file);
   made->location.line = recipe_line;
@@ -56,7 +56,7 @@ exec::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_
 graph::prereq* make_prereqs(char* text, bool is_static, bool is_pattern) {
   if (!text) return nullptr;
   unescape_colons(text);
-  if (expand_prereqs_twice && std::strchr(text, '$')) {
+  if (graph::expand_prereqs_twice && std::strchr(text, '$')) {
     graph::prereq* placeholder = new graph::prereq();
     placeholder->name = core::strdup_or_die(text);
     placeholder->needs_second_expansion = true;
@@ -77,7 +77,7 @@ void free_prereqs(graph::prereq* list) {
 }
 
 void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool has_static,
-                         bool double_colon, graph::prereq* prereqs, exec::recipe* made,
+                         bool double_colon, graph::prereq* prereqs, graph::recipe* made,
                          const run::source_loc* rule_loc) {
   if (has_static) run::msg_fatal(rule_loc, "mixed implicit and static pattern rules");
   unsigned count = 0;
@@ -86,7 +86,7 @@ void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool
   const char** percents = static_cast<const char**>(core::alloc_or_die(count * sizeof(char*)));
   unsigned i = 0;
   for (graph::prereq* t = targets; t; t = t->next, ++i) {
-    const char* percent = i == 0 ? first_percent : percent_position_interned(&t->name);
+    const char* percent = i == 0 ? first_percent : core::percent_position_interned(&t->name);
     if (!percent) run::msg_fatal(rule_loc, "mixed implicit and normal rules");
     patterns[i] = t->name;
     percents[i] = percent;
@@ -101,9 +101,9 @@ void apply_read_time_target(const char* name) {
   if (std::strcmp(name, ".POSIX") == 0) {
     enter_posix_mode();
   } else if (std::strcmp(name, ".SECONDEXPANSION") == 0) {
-    expand_prereqs_twice = true;
+    graph::expand_prereqs_twice = true;
   } else if (std::strcmp(name, ".ONESHELL") == 0) {
-    single_shell_recipes = true;
+    graph::single_shell_recipes = true;
   }
 }
 
@@ -124,8 +124,8 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
                  size_t recipe_length, bool double_colon, char prefix_char,
                  const run::source_loc* rule_loc) {
   if (graph::graph_finalized) run::msg_fatal(rule_loc, "prerequisites cannot be defined in recipes");
-  const char* first_percent = percent_position_interned(&targets->name);
-  exec::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
+  const char* first_percent = core::percent_position_interned(&targets->name);
+  graph::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
   graph::prereq* prereqs = make_prereqs(prereq_text, static_pattern != nullptr, first_percent != nullptr);
   std::free(prereq_text);
   if (first_percent) {
@@ -140,7 +140,7 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
     rule.double_colon = double_colon;
     rule.loc = rule_loc;
     for (graph::prereq* t = targets; t; t = t->next) {
-      if (t != targets && percent_position_interned(&t->name))
+      if (t != targets && core::percent_position_interned(&t->name))
         run::msg_error(rule_loc, "*** mixed implicit and normal rules: deprecated syntax");
       apply_read_time_target(t->name);
       record_explicit_target(&rule, t->name, t->next == nullptr);

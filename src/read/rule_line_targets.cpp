@@ -1,15 +1,15 @@
 // One explicit target of a rule: single- and double-colon entries, recipe
 // replacement with its warnings, static-pattern stems, and the order in
 // which a rule's prerequisites join those of earlier rules.
-#include "read/rule_line_targets.h"
+#include "read/rule_line_targets_internal.h"
 
 #include <cstring>
 #include <unordered_map>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "graph/prereq_list.h"
-#include "read/rule_line.h"
+#include "read/rule_line_internal.h"
 #include "run/messages.h"
 
 namespace reader {
@@ -77,7 +77,7 @@ graph::file_node* enter_double_colon(const explicit_rule* rule, const char* name
 graph::file_node* enter_single_colon(const explicit_rule* rule, const char* name, bool has_prereqs) {
   graph::file_node* file = graph::file_add(name);
   if (file->double_colon_head) both_colon_kinds(rule, name);
-  exec::recipe* made = rule->recipe;
+  graph::recipe* made = rule->recipe;
   if (made && file->recipe == made) {
     run::msg_error(rule->loc, "target '%s' given more than once in the same rule", name);
   } else if (made && file->recipe && file->declared_target) {

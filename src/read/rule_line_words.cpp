@@ -1,6 +1,6 @@
 // The words of a rule line before expansion.  A name word keeps variable
 // references whole, so "$(a:.c=.o): x" has the name word "$(a:.c=.o)".
-#include "read/rule_line.h"
+#include "read/rule_line_internal.h"
 
 #include "core/char_class.h"
 #include "platform/drive_letters.h"

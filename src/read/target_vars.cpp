@@ -1,14 +1,14 @@
 // Target- and pattern-specific assignments ("foo.o: CFLAGS += -g",
 // "%.o: CFLAGS += -g").  A command-line or -e environment value still beats
 // a target's own value unless the assignment says override.
-#include "read/target_vars.h"
+#include "read/target_vars_internal.h"
 
 #include <cstdlib>
 
 #include "core/alloc.h"
 #include "graph/file_table.h"
-#include "read/assignment_line.h"
-#include "read/percent.h"
+#include "read/assignment_line_internal.h"
+#include "core/percent.h"
 #include "run/messages.h"
 #include "vars/expand.h"
 
@@ -81,7 +81,7 @@ void assign_target_vars(const graph::prereq* targets, const char* text, vars::va
                         unsigned modifiers, const run::source_loc* loc) {
   for (const graph::prereq* target = targets; target; target = target->next) {
     const char* name = target->name;
-    const char* percent = percent_position_interned(&name);
+    const char* percent = core::percent_position_interned(&name);
     vars::var_record* var = percent ? assign_pattern_var(name, percent, text, origin, loc)
                                     : assign_file_var(name, text, origin, loc);
     if (!var) continue;

@@ -2,7 +2,7 @@
 // of its "%" is looked for in the current directory, where the first match
 // ends the search, then in the system library directories, where the best
 // ranked directory wins across all the words.
-#include "update/library_search.h"
+#include "update/library_search_internal.h"
 
 #include <climits>
 #include <cstdlib>
@@ -13,10 +13,10 @@
 #include "core/string_cache.h"
 #include "core/text.h"
 #include "platform/library_dirs.h"
-#include "read/percent.h"
+#include "core/percent.h"
 #include "run/messages.h"
 #include "update/lookup_mtime.h"
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 #include "vars/expand.h"
 
 namespace update {
@@ -61,7 +61,7 @@ const char* find_library_file(const char* text, timestamp* time) {
   size_t length = 0;
   while (const char* word = core::next_word(&cursor, &length)) {
     std::string pattern(word, length);
-    char* percent = reader::percent_position(pattern.data());
+    char* percent = core::percent_position(pattern.data());
     if (percent == nullptr) {
       run::msg_error(nullptr, ".LIBPATTERNS element '%s' is not a pattern", pattern.c_str());
       continue;

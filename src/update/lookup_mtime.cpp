@@ -14,7 +14,7 @@
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 
 namespace update {
 

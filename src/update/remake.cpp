@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "exec/execute_recipe.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "run/messages.h"
 #include "run/run_state.h"
 #include "run/settings.h"
 #include "update/lookup_mtime.h"
-#include "update/touch_target.h"
+#include "update/touch_target_internal.h"
 #include "update/update_walk.h"
 
 namespace update {
@@ -18,16 +18,16 @@ using graph::file_node;
 namespace {
 
 // Lines up to and including the last line that is not recursive.
-unsigned lines_before_recursive_tail(const exec::recipe* recipe) {
+unsigned lines_before_recursive_tail(const graph::recipe* recipe) {
   if (recipe->cmd_lines != nullptr) {
     unsigned count = recipe->line_count;
-    while (count > 0 && (recipe->line_modes[count - 1] & exec::line_recursive) != 0) --count;
+    while (count > 0 && (recipe->line_modes[count - 1] & graph::line_recursive) != 0) --count;
     return count;
   }
   return recipe->text != nullptr && recipe->text[0] != '\0' ? 1 : 0;
 }
 
-bool all_lines_recursive(const exec::recipe* recipe) {
+bool all_lines_recursive(const graph::recipe* recipe) {
   return recipe->cmd_lines != nullptr && recipe->has_recursive_line && lines_before_recursive_tail(recipe) == 0;
 }
 
@@ -45,7 +45,7 @@ void start_remake(file_node* file) {
     finish_update(file);
     return;
   }
-  exec::split_recipe(file->recipe);
+  graph::split_recipe(file->recipe);
   if (!run::settings.touch || file->recipe->has_recursive_line) {
     exec::execute_recipe(file);
     return;

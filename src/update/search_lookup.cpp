@@ -1,13 +1,13 @@
 // Directory search and archive members for the modification-time look-up.
-#include "update/search_lookup.h"
+#include "update/search_lookup_internal.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/string_cache.h"
 #include "graph/archive.h"
-#include "read/search_paths.h"
-#include "update/library_search.h"
+#include "graph/search_paths.h"
+#include "update/library_search_internal.h"
 #include "update/lookup_mtime.h"
 
 namespace update {
@@ -17,12 +17,12 @@ using graph::timestamp;
 
 search_outcome search_paths_lookup(file_node** file, timestamp* time) {
   timestamp learned = graph::ts_unknown;
-  const char* found = reader::find_in_search_paths((*file)->name, &learned, nullptr, nullptr);
+  const char* found = graph::find_in_search_paths((*file)->name, &learned, nullptr, nullptr);
   if (found == nullptr && std::strncmp((*file)->name, "-l", 2) == 0) found = find_library_file((*file)->name, &learned);
   if (found == nullptr) return search_outcome::not_found;
   if (learned != graph::ts_unknown) (*file)->known_mtime = learned;
   size_t dir_length = std::strlen(found) - std::strlen((*file)->name) - 1;
-  if (reader::in_gpath(found, dir_length)) {
+  if (graph::in_gpath(found, dir_length)) {
     // A GPATH file is used where it was found: it takes that path as its name.
     graph::file_rename(*file, found);
     *file = graph::follow_renames(*file);
@@ -38,7 +38,7 @@ search_outcome search_paths_lookup(file_node** file, timestamp* time) {
 
 bool library_in_search_paths(const char* candidate, library_match* best) {
   library_match found;
-  found.path = reader::find_in_search_paths(candidate, &found.time, &found.entry, &found.dir);
+  found.path = graph::find_in_search_paths(candidate, &found.time, &found.entry, &found.dir);
   if (found.path == nullptr) return false;
   if (best->path != nullptr &&
       (found.entry > best->entry || (found.entry == best->entry && found.dir >= best->dir))) {

@@ -1,5 +1,5 @@
 // Touching a target: "touch NAME", then a new modification time.
-#include "update/touch_target.h"
+#include "update/touch_target_internal.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 
 #include "core/alloc.h"
 #include "run/messages.h"
-#include "vars/expand_frame.h"
+#include "vars/expand_frame_internal.h"
 
 namespace vars {
 

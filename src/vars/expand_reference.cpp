@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "core/alloc.h"
+#include "core/percent.h"
 #include "run/interrupt.h"
 #include "run/messages.h"
-#include "vars/expand_frame.h"
-#include "vars/function_call.h"
-#include "vars/subst_words.h"
+#include "vars/expand_frame_internal.h"
+#include "vars/function_call_internal.h"
+#include "vars/subst_words_internal.h"
 #include "vars/variables.h"
 
 namespace vars {
@@ -43,11 +44,11 @@ char* append_substitution(char* output, const char* name, size_t length, size_t 
 
   char* pattern_percent = pattern;
   char* replacement_percent = replacement;
-  if (char* own = find_unquoted_percent(pattern + 1)) {
+  if (char* own = core::percent_position(pattern + 1)) {
     pattern_percent = own;
     ++pattern;
     ++replacement;
-    replacement_percent = find_unquoted_percent(replacement);
+    replacement_percent = core::percent_position(replacement);
   }
 
   char* expanded = var->recursive ? expand_recursive_var(var, nullptr) : nullptr;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
 #include "run/settings.h"
-#include "vars/expand_frame.h"
+#include "vars/expand_frame_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

@@ -1,7 +1,7 @@
 // if, or and and.  Each argument is stripped of white space at both ends
 // before it is expanded; an expansion that does not count is written where
 // the result goes and then dropped, so no text is allocated for it.
-#include "vars/func_conditionals.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The file function.  Every write is checked up to the close, so a full disk
 // stops the run instead of leaving a silently short file.
-#include "vars/func_file.h"
+#include "vars/functions_internal.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // dir, notdir, suffix, basename, addprefix, addsuffix and join.  Separators
 // and drive prefixes ("C:") are the system's: on POSIX '/' only, no drives.
-#include "vars/func_file_names.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 

@@ -1,15 +1,16 @@
 // filter and filter-out.  Patterns with % are tried against every word; when
 // there are several patterns without % and many words, the words go into a
 // hash table so that each such pattern costs one lookup.
-#include "vars/func_filter.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 #include <vector>
 
 #include "core/hash_table.h"
+#include "core/percent.h"
 #include "core/text.h"
 #include "vars/expand.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace vars {
 
@@ -69,7 +70,7 @@ void split_patterns(char* text, std::vector<filter_pattern>* with_percent,
     *cursor = '\0';
     filter_pattern pattern;
     pattern.text = start;
-    pattern.percent = find_unquoted_percent(start);
+    pattern.percent = core::percent_position(start);
     pattern.length = std::strlen(start);
     (pattern.percent ? with_percent : literal)->push_back(pattern);
     if (last) return;

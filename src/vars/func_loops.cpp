@@ -1,6 +1,6 @@
 // foreach and call.  Both push a scope (so their variables hide, and never
 // replace, variables of the same names outside) and pop it when done.
-#include "vars/func_loops.h"
+#include "vars/functions_internal.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include "core/char_class.h"
 #include "core/text.h"
 #include "vars/expand.h"
-#include "vars/expand_frame.h"
-#include "vars/function_call.h"
+#include "vars/expand_frame_internal.h"
+#include "vars/function_call_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

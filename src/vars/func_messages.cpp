@@ -1,6 +1,6 @@
 // The message functions: info goes to standard output with no prefix,
 // warning and error go through the message routines at the reading location.
-#include "vars/func_messages.h"
+#include "vars/functions_internal.h"
 
 #include <cstdlib>
 #include <cstring>

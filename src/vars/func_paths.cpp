@@ -1,6 +1,6 @@
 // wildcard, abspath and realpath.  Names of any length are handled: paths
 // are built in growing strings, never in fixed buffers.
-#include "vars/func_paths.h"
+#include "vars/functions_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
 #include "platform/real_path.h"
-#include "read/name_list.h"
+#include "graph/name_list.h"
 #include "run/run_state.h"
 #include "vars/expand.h"
 
@@ -109,8 +109,8 @@ char* func_wildcard(char* output, char** args, const char*) {
   size_t saved_size;
   save_output_buffer(&saved, &saved_size);
   char* cursor = args[0];
-  auto* entry = reader::parse_name_list_of<wildcard_entry>(
-      &cursor, 0, nullptr, reader::names_no_strip | reader::names_existing_only | reader::names_no_intern);
+  auto* entry = graph::parse_name_list_of<wildcard_entry>(
+      &cursor, 0, nullptr, graph::names_no_strip | graph::names_existing_only | graph::names_no_intern);
   restore_output_buffer(saved, saved_size);
   bool any = false;
   while (entry) {

@@ -3,7 +3,7 @@
 // standard output on a pipe, its standard error on ours (or on the
 // collecting sink's), and the program's own process environment: exported
 // variables reach recipes, not these commands.
-#include "vars/func_shell.h"
+#include "vars/functions_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

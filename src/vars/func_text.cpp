@@ -1,12 +1,13 @@
 // subst, patsubst, strip and findstring.
-#include "vars/func_text.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 #include <string_view>
 
 #include "core/char_class.h"
+#include "core/percent.h"
 #include "vars/expand.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace vars {
 
@@ -31,8 +32,8 @@ char* func_subst(char* output, char** args, const char*) {
 
 char* func_patsubst(char* output, char** args, const char*) {
   // Both searches also remove the backslashes that quote a %.
-  char* pattern_percent = find_unquoted_percent(args[0]);
-  char* replacement_percent = find_unquoted_percent(args[1]);
+  char* pattern_percent = core::percent_position(args[0]);
+  char* replacement_percent = core::percent_position(args[1]);
   return subst_words(output, args[2], args[0], pattern_percent, args[1], replacement_percent);
 }
 

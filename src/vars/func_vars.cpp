@@ -1,6 +1,6 @@
 // origin, flavor, value and eval: questions about variables and the
 // evaluation of text as makefile lines.
-#include "vars/func_vars.h"
+#include "vars/functions_internal.h"
 
 #include <cstring>
 

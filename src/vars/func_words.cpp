@@ -1,6 +1,6 @@
 // word, wordlist, words, firstword, lastword and sort.  Words are split at
 // spaces and tabs only: a newline is an ordinary character inside a word.
-#include "vars/func_words.h"
+#include "vars/functions_internal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "run/messages.h"
 #include "vars/expand.h"
-#include "vars/function_call.h"
+#include "vars/function_call_internal.h"
 
 namespace vars {
 

@@ -1,6 +1,6 @@
 // $(fn args) and ${fn args}: finding the call's end, splitting and expanding
 // its arguments, checking their count and running the function's body.
-#include "vars/function_call.h"
+#include "vars/function_call_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "run/fs_changes.h"
 #include "run/messages.h"
 #include "vars/expand.h"
-#include "vars/expand_frame.h"
+#include "vars/expand_frame_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

@@ -8,17 +8,7 @@
 #include "core/char_class.h"
 #include "core/string_cache.h"
 #include "run/messages.h"
-#include "vars/func_conditionals.h"
-#include "vars/func_file.h"
-#include "vars/func_file_names.h"
-#include "vars/func_filter.h"
-#include "vars/func_loops.h"
-#include "vars/func_messages.h"
-#include "vars/func_paths.h"
-#include "vars/func_shell.h"
-#include "vars/func_text.h"
-#include "vars/func_vars.h"
-#include "vars/func_words.h"
+#include "vars/functions_internal.h"
 
 namespace vars {
 

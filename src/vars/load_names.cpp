@@ -1,5 +1,5 @@
 // Load names: "FILE(SYMBOL)" and the default setup symbol of a file.
-#include "vars/load_names.h"
+#include "vars/load_names_internal.h"
 
 #include <cstring>
 

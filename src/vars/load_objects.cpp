@@ -16,7 +16,7 @@
 #include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/function_table.h"
-#include "vars/load_names.h"
+#include "vars/load_names_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

@@ -1,5 +1,5 @@
 // Word substitution for substitution references and patsubst.
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 #include <cstring>
 
@@ -7,23 +7,6 @@
 #include "vars/expand.h"
 
 namespace vars {
-
-char* find_unquoted_percent(char* text) {
-  for (char* p = std::strchr(text, '%'); p; p = std::strchr(p, '%')) {
-    char* run = p;
-    while (run > text && run[-1] == '\\') --run;
-    size_t backslashes = static_cast<size_t>(p - run);
-    if (backslashes == 0) return p;
-    // k backslashes become k/2: an even run quotes only itself, an odd run
-    // also quotes the %.
-    size_t removed = (backslashes + 1) / 2;
-    std::memmove(p - removed, p, std::strlen(p) + 1);
-    p -= removed;
-    if (backslashes % 2 == 0) return p;
-    ++p;
-  }
-  return nullptr;
-}
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "exec/shell_choice.h"
 #include "run/messages.h"
 #include "vars/expand.h"
-#include "vars/func_shell.h"
+#include "vars/functions_internal.h"
 #include "vars/variables.h"
 
 namespace vars {

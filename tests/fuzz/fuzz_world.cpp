@@ -27,7 +27,7 @@
 #include "core/string_cache.h"
 #include "driver/main_steps.h"
 #include "driver/options.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
@@ -35,12 +35,12 @@
 #include "platform/confinement.h"
 #include "platform/process.h"
 #include "platform/working_dir.h"
-#include "read/conditionals.h"
+#include "read/conditionals_internal.h"
 #include "read/makefile_search.h"
 #include "read/posix_mode.h"
-#include "read/rule_line_targets.h"
-#include "read/rule_switches.h"
-#include "read/search_paths.h"
+#include "read/rule_line_targets_internal.h"
+#include "graph/rule_switches.h"
+#include "graph/search_paths.h"
 #include "run/exit.h"
 #include "run/messages.h"
 #include "run/output.h"
@@ -104,7 +104,7 @@ void make_tree() {
 // between a temporary entry and the real one), so each is released once.
 void release_run_records() {
   struct pieces {
-    std::set<exec::recipe*> recipes;
+    std::set<graph::recipe*> recipes;
     std::set<vars::chain_link*> scopes;
   } found;
   for (graph::pattern_rule* rule = graph::pattern_rules; rule != nullptr; rule = rule->next) {
@@ -121,7 +121,7 @@ void release_run_records() {
         }
       },
       &found);
-  for (exec::recipe* recipe : found.recipes) {
+  for (graph::recipe* recipe : found.recipes) {
     for (unsigned i = 0; recipe->cmd_lines != nullptr && i < recipe->line_count; ++i) std::free(recipe->cmd_lines[i]);
     std::free(recipe->cmd_lines);
     std::free(recipe->line_modes);
@@ -176,7 +176,7 @@ void fresh_world() {
   graph::reset_file_table_for_tests();
   // Listings hold interned names and open directory streams of the last input.
   graph::init_dir_tables();
-  reader::reset_search_paths_for_tests();
+  graph::reset_search_paths_for_tests();
   graph::reset_finalize_graph_for_tests();
   reader::reset_rule_tails_for_tests();
   reader::reset_reading_for_tests();
@@ -186,8 +186,8 @@ void fresh_world() {
   run::makefile_list = nullptr;
   run::nesting_level = 0;
   reader::posix_mode = false;
-  reader::expand_prereqs_twice = false;
-  reader::single_shell_recipes = false;
+  graph::expand_prereqs_twice = false;
+  graph::single_shell_recipes = false;
   // Nothing holds a file entry, prerequisite record or interned name of the
   // last input any more: the arena they lie in goes back, so that memory
   // stays flat over any number of inputs.

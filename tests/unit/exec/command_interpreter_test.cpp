@@ -7,9 +7,9 @@
 
 #include "../vars/var_test_fixture.h"
 #include "exec/command_line.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/shell_choice.h"
-#include "exec/simple_command.h"
+#include "exec/simple_command_internal.h"
 
 namespace exec {
 namespace {

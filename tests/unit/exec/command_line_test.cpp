@@ -9,7 +9,7 @@
 #include "../support/scratch.h"
 #include "../vars/var_test_fixture.h"
 #include "exec/command_line.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "exec/shell_choice.h"
 #include "read/posix_mode.h"
 
@@ -112,7 +112,7 @@ TEST_F(CommandLineTest, ShellFlagsAndPosixMode) {
 TEST_F(CommandLineTest, DryRunGivesAnEmptyVectorForShellLines) {
   run::settings.just_print = true;
   EXPECT_EQ(list{""}, words("a | b"));
-  EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, line_recursive));
+  EXPECT_EQ((list{shell_, "-c", "a | b"}), words("a | b", nullptr, graph::line_recursive));
   EXPECT_EQ((list{"touch", "x"}), words("touch x"));
 }
 

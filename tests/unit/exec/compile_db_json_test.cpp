@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/compile_db_json.h"
+#include "exec/compile_db_json_internal.h"
 
 namespace exec {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/compile_db_match.h"
+#include "exec/compile_db_match_internal.h"
 #include "exec/shell_choice.h"
 
 namespace exec {

@@ -10,7 +10,7 @@
 
 #include "../graph/graph_fixture.h"
 #include "exec/jobs.h"
-#include "exec/unfinished_targets.h"
+#include "exec/unfinished_targets_internal.h"
 
 namespace exec {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exec/program_name.h"
+#include "exec/program_name_internal.h"
 #include "platform/paths.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/glob.h"
 #include "graph/dir_cache.h"
-#include "graph/dir_cache_paths.h"
+#include "graph/dir_cache_paths_internal.h"
 #include "implicit_fixture.h"
 
 namespace graph {

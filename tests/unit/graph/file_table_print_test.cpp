@@ -2,8 +2,8 @@
 // that the table's names are interned.
 #include <map>
 
-#include "exec/recipe.h"
-#include "exec/recipe_print.h"
+#include "graph/recipe.h"
+#include "graph/recipe_print_internal.h"
 #include "graph/file_table_print.h"
 #include "graph_fixture.h"
 #include "run/settings.h"
@@ -60,7 +60,7 @@ class FilesSection : public FileTablePrintTest {
   }
 
   char text[10] = "echo one\n";
-  exec::recipe recipe;
+  graph::recipe recipe;
   prereq also;
   const std::map<std::string, std::string> blocks = {
       {"a",
@@ -124,7 +124,7 @@ TEST_F(FilesSection, NoBuiltinRulesHidesBuiltinEntries) {
 
 TEST_F(FileTablePrintTest, AnotherRecipePrefixIsAnnounced) {
   char text[] = "one\n";
-  exec::recipe made;
+  graph::recipe made;
   made.location = {"mk", 7};
   made.text = text;
   made.prefix_char = '>';
@@ -160,11 +160,11 @@ TEST_F(FileTablePrintTest, RecipeLinesKeepTheirContinuations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string text = c.text;
-    exec::recipe made;
+    graph::recipe made;
     made.location = {c.file, 3};
     made.text = text.data();
     output_test::capture_streams streams;
-    exec::print_recipe(&made);
+    graph::print_recipe(&made);
     EXPECT_EQ(c.want, streams.out());
   }
 }

@@ -1,7 +1,7 @@
 // The file table: look-up with "./" normalisation, single- and double-colon
 // entries, rekeying and renaming with merges.
 #include "graph_fixture.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "platform/paths.h"
 
 namespace graph {
@@ -97,7 +97,7 @@ TEST_F(FileTableTest, RekeyToAFreeKeyMovesTheEntry) {
 TEST_F(FileTableTest, RekeyOntoAnExistingEntryMerges) {
   file_node* source = rule("src/x.o", "a");
   file_node* target = rule("x.o", "b");
-  exec::recipe made;
+  graph::recipe made;
   source->recipe = &made;
   source->is_phony = true;
   source->known_mtime = 50;
@@ -122,9 +122,9 @@ TEST_F(FileTableTest, RekeyOntoAnExistingEntryMerges) {
 TEST_F(FileTableTest, RekeyWithTwoRecipesKeepsTheTargetsAndSaysSo) {
   file_node* source = add("lib/y");
   file_node* target = add("y");
-  exec::recipe theirs;
+  graph::recipe theirs;
   theirs.location = {"Makefile", 4};
-  exec::recipe ours;
+  graph::recipe ours;
   ours.location = {"Makefile", 9};
   source->recipe = &ours;
   target->recipe = &theirs;
@@ -141,8 +141,8 @@ TEST_F(FileTableTest, RekeyWithTwoRecipesKeepsTheTargetsAndSaysSo) {
 TEST_F(FileTableTest, RekeyAfterImplicitRecipeSaysWhereItCameFrom) {
   file_node* source = add("lib/z");
   file_node* target = add("z");
-  exec::recipe found;  // implicit rule search: no makefile location
-  exec::recipe ours;
+  graph::recipe found;  // implicit rule search: no makefile location
+  graph::recipe ours;
   ours.location = {"mk", 2};
   source->recipe = &ours;
   target->recipe = &found;

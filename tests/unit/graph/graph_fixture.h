@@ -17,7 +17,7 @@
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
 #include "graph/finalize_graph.h"
-#include "read/rule_switches.h"
+#include "graph/rule_switches.h"
 #include "run/settings.h"
 #include "vars/expand.h"
 #include "vars/variables.h"

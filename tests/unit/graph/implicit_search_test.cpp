@@ -2,7 +2,7 @@
 // chains of intermediate files, also-made targets and the debug trace.
 #include <string>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/dir_cache.h"
 #include "implicit_fixture.h"
 

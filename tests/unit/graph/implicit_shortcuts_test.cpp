@@ -2,7 +2,7 @@
 // forget what they learned when a directory or the file table changes.
 #include <string>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/dir_cache.h"
 #include "graph/implicit_shortcuts.h"
 #include "implicit_fixture.h"

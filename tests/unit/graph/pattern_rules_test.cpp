@@ -2,7 +2,7 @@
 // the limits, built-in installation and the implicit-rules print.
 #include <string>
 
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "graph/pattern_rules.h"
 #include "implicit_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "graph/file_table.h"
 #include "implicit_fixture.h"
 #include "qormake/qormake.h"
-#include "update/touch_target.h"
+#include "update/touch_target_internal.h"
 #include "vars/expand.h"
 #include "vars/function_table.h"
 #include "vars/variables.h"

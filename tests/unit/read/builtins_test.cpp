@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "read/builtin_tables.h"
+#include "read/builtin_tables_internal.h"
 #include "read/builtins.h"
 #include "rule_fixture.h"
 #include "run/settings.h"

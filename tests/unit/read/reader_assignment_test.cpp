@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/char_class.h"
-#include "read/assignment_line.h"
+#include "read/assignment_line_internal.h"
 
 namespace reader {
 namespace {

@@ -9,7 +9,7 @@
 #include "../support/fresh_run.h"
 #include "core/char_class.h"
 #include "core/string_cache.h"
-#include "read/conditionals.h"
+#include "read/conditionals_internal.h"
 #include "vars/expand.h"
 #include "vars/variables.h"
 

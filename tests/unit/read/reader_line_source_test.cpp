@@ -11,7 +11,7 @@
 #include "../support/scratch.h"
 #include "core/char_class.h"
 #include "platform/makefile_stream.h"
-#include "read/line_source.h"
+#include "read/line_source_internal.h"
 #include "run/messages.h"
 
 namespace reader {

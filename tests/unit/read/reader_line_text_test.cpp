@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/char_class.h"
-#include "read/line_text.h"
+#include "core/unquote.h"
+#include "read/line_text_internal.h"
 #include "read/posix_mode.h"
 
 namespace reader {
@@ -91,7 +92,7 @@ TEST(ReaderLineText, ScanUnquoted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string copy = c.text;
-    char* found = scan_unquoted(copy.data(), c.classes);
+    char* found = core::scan_unquoted(copy.data(), c.classes);
     EXPECT_EQ(c.want_text, std::string(copy.c_str()));
     EXPECT_EQ(c.want_position, found ? static_cast<int>(found - copy.data()) : -1);
   }

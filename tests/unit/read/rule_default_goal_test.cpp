@@ -2,7 +2,7 @@
 // offers one, passing over special targets, suffix rules and patterns.
 #include "rule_fixture.h"
 
-#include "read/default_goal.h"
+#include "read/default_goal_internal.h"
 
 namespace reader {
 namespace {

@@ -2,7 +2,7 @@
 // of pattern rules to the pattern-rule list.
 #include "rule_fixture.h"
 
-#include "read/rule_line.h"
+#include "read/rule_line_internal.h"
 
 namespace reader {
 namespace {

@@ -124,8 +124,8 @@ TEST_F(RuleTest, SpecialTargetsWithoutPrerequisites) {
 
 TEST_F(RuleTest, ReadTimeSpecialTargets) {
   read(".SECONDEXPANSION:\n.ONESHELL:\n");
-  EXPECT_TRUE(expand_prereqs_twice);
-  EXPECT_TRUE(single_shell_recipes);
+  EXPECT_TRUE(graph::expand_prereqs_twice);
+  EXPECT_TRUE(graph::single_shell_recipes);
   EXPECT_FALSE(posix_mode);
   define("CC", "cc", vars::origin_command_line);
   read(".POSIX:\n");

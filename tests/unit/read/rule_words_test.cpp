@@ -6,7 +6,7 @@
 
 #include "core/char_class.h"
 #include "platform/drive_letters.h"
-#include "read/rule_line.h"
+#include "read/rule_line_internal.h"
 
 namespace reader {
 namespace {

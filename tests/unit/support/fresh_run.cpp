@@ -13,9 +13,9 @@
 #include "platform/output_lock.h"
 #include "read/makefile_search.h"
 #include "read/posix_mode.h"
-#include "read/rule_line_targets.h"
-#include "read/rule_switches.h"
-#include "read/search_paths.h"
+#include "read/rule_line_targets_internal.h"
+#include "graph/rule_switches.h"
+#include "graph/search_paths.h"
 #include "run/output.h"
 #include "run/run_state.h"
 #include "run/settings.h"
@@ -26,7 +26,7 @@ namespace test_support {
 
 void fresh_run() {
   graph::reset_pattern_rules_for_tests();
-  reader::reset_search_paths_for_tests();
+  graph::reset_search_paths_for_tests();
   reader::reset_reading_for_tests();
   reader::reset_rule_tails_for_tests();
   core::build_char_class_map();
@@ -39,8 +39,8 @@ void fresh_run() {
   graph::reset_finalize_graph_for_tests();
   driver::reset_options_for_tests();
   reader::posix_mode = false;
-  reader::expand_prereqs_twice = false;
-  reader::single_shell_recipes = false;
+  graph::expand_prereqs_twice = false;
+  graph::single_shell_recipes = false;
   vars::recipe_prefix = '\t';
 
   run::self_name = "qormake";

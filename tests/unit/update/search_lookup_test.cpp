@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../graph/implicit_fixture.h"
-#include "read/search_paths.h"
+#include "graph/search_paths.h"
 #include "update/lookup_mtime.h"
 #include "vars/function_table.h"
 
@@ -18,7 +18,7 @@ class SearchLookupTest : public graph::ImplicitTest {
     vars::init_function_table();
   }
   void TearDown() override {
-    reader::reset_search_paths_for_tests();
+    graph::reset_search_paths_for_tests();
     graph::ImplicitTest::TearDown();
   }
   static graph::file_node* enter(const char* name) { return graph::file_add(core::intern_string(name)); }
@@ -33,7 +33,7 @@ class SearchLookupTest : public graph::ImplicitTest {
 TEST_F(SearchLookupTest, FoundThroughVpathKeepsItsName) {
   touch("src/a.c");
   read("VPATH = src\n");
-  reader::build_search_paths();
+  graph::build_search_paths();
   graph::file_node* file = enter("a.c");
   EXPECT_EQ(graph::ts_absent, lookup_mtime(file, false));
   graph::timestamp time = lookup_mtime(file, true);
@@ -47,7 +47,7 @@ TEST_F(SearchLookupTest, FoundThroughVpathKeepsItsName) {
 TEST_F(SearchLookupTest, FoundInGpathTakesThePath) {
   touch("src/a.c");
   read("VPATH = src\nGPATH = src\n");
-  reader::build_search_paths();
+  graph::build_search_paths();
   graph::file_node* file = enter("a.c");
   EXPECT_GT(lookup_mtime(file, true), graph::ts_very_old);
   file = graph::follow_renames(file);
@@ -71,7 +71,7 @@ TEST_F(SearchLookupTest, MemberOfAnArchiveFoundElsewhere) {
   touch("lib/x");
   write_archive("lib/libm.a");
   read("VPATH = lib\n");
-  reader::build_search_paths();
+  graph::build_search_paths();
   graph::file_node* member = enter("libm.a(m.o)");
   EXPECT_EQ(graph::timestamp_from_seconds("x", 1500000000, 0), lookup_mtime(member, true));
   member = graph::follow_renames(member);

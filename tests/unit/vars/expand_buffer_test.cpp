@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../run/output_capture.h"
-#include "exec/recipe.h"
+#include "graph/recipe.h"
 #include "expand_fixture.h"
 #include "graph/file_table.h"
 #include "run/messages.h"
@@ -186,13 +186,13 @@ TEST_F(ExpandAppendTest, PrivateValueIsSkippedAcrossInheritance) {
 
 TEST_F(ExpandAppendTest, WarningsPointAtTheFilesRecipe) {
   static const run::source_loc line{"Makefile", 3};
-  exec::recipe from_makefile;
+  graph::recipe from_makefile;
   from_makefile.location = {"Makefile", 20};
-  exec::recipe built_in;
+  graph::recipe built_in;
   graph::file_node t;
   scope_for(&t, &vars::global_link);
   struct Case {
-    exec::recipe* recipe;
+    graph::recipe* recipe;
     const char* want_err;
   };
   const Case cases[] = {

@@ -2,8 +2,9 @@
 // and the unquoted-% finder it relies on.
 #include <string>
 
+#include "core/percent.h"
 #include "expand_fixture.h"
-#include "vars/subst_words.h"
+#include "vars/subst_words_internal.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ class ExpandSubstTest : public ExpandFixture {
   static std::string patsubst(const char* pattern, const char* replacement, const char* text) {
     std::string p = pattern;
     std::string r = replacement;
-    char* p_percent = vars::find_unquoted_percent(p.data());
-    char* r_percent = vars::find_unquoted_percent(r.data());
+    char* p_percent = core::percent_position(p.data());
+    char* r_percent = core::percent_position(r.data());
     char* start = vars::buffer_start();
     char* end = vars::subst_words(start, text, p.c_str(), p_percent, r.c_str(), r_percent);
     return std::string(vars::output_buffer, static_cast<size_t>(end - vars::output_buffer));
@@ -37,7 +38,7 @@ TEST_F(ExpandSubstTest, FindUnquotedPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string text = c.text;
-    char* found = vars::find_unquoted_percent(text.data());
+    char* found = core::percent_position(text.data());
     EXPECT_STREQ(c.unquoted, text.c_str());
     EXPECT_EQ(c.at, found ? found - text.data() : -1);
   }

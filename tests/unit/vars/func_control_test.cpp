@@ -5,7 +5,7 @@
 #include "expand_fixture.h"
 #include "run/messages.h"
 #include "run/settings.h"
-#include "vars/func_loops.h"
+#include "vars/functions_internal.h"
 
 namespace {
 

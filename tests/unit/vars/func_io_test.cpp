@@ -6,7 +6,7 @@
 #include "../support/scratch.h"
 #include "expand_fixture.h"
 #include "run/messages.h"
-#include "vars/func_shell.h"
+#include "vars/functions_internal.h"
 
 namespace {
 

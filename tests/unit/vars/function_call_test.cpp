@@ -5,7 +5,7 @@
 #include "core/alloc.h"
 #include "expand_fixture.h"
 #include "run/messages.h"
-#include "vars/function_call.h"
+#include "vars/function_call_internal.h"
 
 namespace {
 

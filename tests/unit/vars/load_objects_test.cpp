@@ -8,7 +8,7 @@
 #include "expand_fixture.h"
 #include "qormake/qormake.h"
 #include "vars/function_table.h"
-#include "vars/load_names.h"
+#include "vars/load_names_internal.h"
 #include "vars/load_objects.h"
 
 namespace {

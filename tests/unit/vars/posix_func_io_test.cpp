@@ -8,7 +8,7 @@
 #include "exec/shell_choice.h"
 #include "expand_fixture.h"
 #include "run/messages.h"
-#include "vars/func_shell.h"
+#include "vars/functions_internal.h"
 
 namespace {
 
