@@ -17,6 +17,4 @@ extern "C" const char* __asan_default_options() {
   return "detect_leaks=0:allocator_may_return_null=1:exitcode=99";
 }
 
-extern "C" const char* __ubsan_default_options() {
-  return "print_stacktrace=1:exitcode=99";
-}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:exitcode=99"; }

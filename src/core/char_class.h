@@ -8,19 +8,19 @@ namespace core {
 
 enum : uint16_t {
   cc_nul = 0x0001,
-  cc_blank = 0x0002,       // space, tab
-  cc_space = 0x0004,       // space, tab, newline, vertical tab, form feed, carriage return
-  cc_comment = 0x0008,     // #
-  cc_semicolon = 0x0010,   // ;
-  cc_equals = 0x0020,      // =
-  cc_colon = 0x0040,       // :
-  cc_percent = 0x0080,     // %
-  cc_bar = 0x0100,         // |
-  cc_dot = 0x0200,         // .
-  cc_comma = 0x0400,       // ,
-  cc_fn_name = 0x2000,     // letters, digits, '-', '.', '_'
-  cc_dollar = 0x4000,      // $
-  cc_dir_sep = 0x8000,     // / and backslash
+  cc_blank = 0x0002,      // space, tab
+  cc_space = 0x0004,      // space, tab, newline, vertical tab, form feed, carriage return
+  cc_comment = 0x0008,    // #
+  cc_semicolon = 0x0010,  // ;
+  cc_equals = 0x0020,     // =
+  cc_colon = 0x0040,      // :
+  cc_percent = 0x0080,    // %
+  cc_bar = 0x0100,        // |
+  cc_dot = 0x0200,        // .
+  cc_comma = 0x0400,      // ,
+  cc_fn_name = 0x2000,    // letters, digits, '-', '.', '_'
+  cc_dollar = 0x4000,     // $
+  cc_dir_sep = 0x8000,    // / and backslash
 };
 
 extern uint16_t char_class_map[256];

@@ -15,7 +15,9 @@ namespace {
 
 bool in_named_class(const char* name, size_t length, unsigned char c) {
   const char ch = static_cast<char>(c);
-  auto is = [&](const char* word) { return std::strlen(word) == length && std::memcmp(name, word, length) == 0; };
+  auto is = [&](const char* word) {
+    return std::strlen(word) == length && std::memcmp(name, word, length) == 0;
+  };
   if (is("alpha")) return is_alpha(ch);
   if (is("digit")) return is_digit(ch);
   if (is("alnum")) return is_alnum(ch);

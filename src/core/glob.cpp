@@ -17,7 +17,9 @@ void* open_platform_dir(const char* name) { return platform::open_dir_stream(nam
 const char* read_platform_dir(void* stream) {
   return platform::read_dir_stream(static_cast<platform::dir_stream*>(stream));
 }
-void close_platform_dir(void* stream) { platform::close_dir_stream(static_cast<platform::dir_stream*>(stream)); }
+void close_platform_dir(void* stream) {
+  platform::close_dir_stream(static_cast<platform::dir_stream*>(stream));
+}
 
 bool has_wildcard(const char* start, const char* end) {
   for (const char* p = start; p < end; ++p) {

@@ -165,9 +165,7 @@ void** ht_put_at_hashed(hash_table* table, void* item, void** slot, const ht_key
   return ht_probe_hashed(table, item, &again);
 }
 
-void* ht_take(hash_table* table, const void* key) {
-  return ht_take_at(table, ht_probe(table, key));
-}
+void* ht_take(hash_table* table, const void* key) { return ht_take_at(table, ht_probe(table, key)); }
 
 void* ht_take_at(hash_table* table, void** slot) {
   if (ht_slot_empty(slot)) return nullptr;
@@ -260,10 +258,8 @@ void ht_stats_line(const hash_table* table, FILE* stream) {
   std::fprintf(stream, "Load=%u/%u=%.0f%%, ", table->item_count, table->size,
                100.0 * table->item_count / table->size);
   std::fprintf(stream, "Rehash=%u, ", table->rebuild_count);
-  double collisions =
-      table->lookup_count ? 100.0 * table->collision_count / table->lookup_count : 0.0;
-  std::fprintf(stream, "Collisions=%u/%u=%.0f%%", table->collision_count, table->lookup_count,
-               collisions);
+  double collisions = table->lookup_count ? 100.0 * table->collision_count / table->lookup_count : 0.0;
+  std::fprintf(stream, "Collisions=%u/%u=%.0f%%", table->collision_count, table->lookup_count, collisions);
 }
 
 uint32_t string_hash_primary(const char* key) {

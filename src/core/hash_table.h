@@ -29,14 +29,14 @@ struct hash_table {
   // The hashes of the item in each occupied slot (the step once it was
   // needed): a probe compares the primary hash before calling
   // compare_items, and a rebuild hashes no item again.
-  ht_key_hashes* slot_hashes = nullptr;  // in the block of `slots`, after it
-  bool slots_in_bulk = false;            // the block came from the bulk regions (large pages), not the heap
-  ht_hash_fn primary_hash = nullptr;     // the item's start slot
-  ht_hash_fn step_hash = nullptr;        // the item's probe step (made odd), computed on the first collision
+  ht_key_hashes* slot_hashes = nullptr;   // in the block of `slots`, after it
+  bool slots_in_bulk = false;             // the block came from the bulk regions (large pages), not the heap
+  ht_hash_fn primary_hash = nullptr;      // the item's start slot
+  ht_hash_fn step_hash = nullptr;         // the item's probe step (made odd), computed on the first collision
   ht_compare_fn compare_items = nullptr;  // 0 when the search key and an item have the same key
-  uint32_t size = 0;             // slot count, a power of two; doubles on a rebuild of a full table
-  uint32_t fill_limit = 0;       // size - size/16: at this many items a rebuild doubles the size
-  uint32_t item_count = 0;       // items stored now
+  uint32_t size = 0;                      // slot count, a power of two; doubles on a rebuild of a full table
+  uint32_t fill_limit = 0;                // size - size/16: at this many items a rebuild doubles the size
+  uint32_t item_count = 0;                // items stored now
   uint32_t untouched_slots = 0;  // slots still null; too few of them (deleted markers pile up) starts a rebuild
   uint32_t collision_count = 0;  // probe steps past a slot holding another key (-p statistics)
   uint32_t lookup_count = 0;     // probes, re-insertions of a rebuild included (-p statistics)

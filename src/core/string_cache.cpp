@@ -91,8 +91,8 @@ cache_block* new_block() {
   block->next = cache.open_blocks;
   block->free_bytes = cache.block_size;
   cache.open_blocks = block;
-  cache.by_address.insert(std::upper_bound(cache.by_address.begin(), cache.by_address.end(), block, std::less<>()),
-                          block);
+  cache.by_address.insert(
+      std::upper_bound(cache.by_address.begin(), cache.by_address.end(), block, std::less<>()), block);
   return block;
 }
 
@@ -184,10 +184,9 @@ bool recent_intern_hashes(const char* text, ht_key_hashes* hashes) {
 bool is_interned(const void* address) {
   const char* p = static_cast<const char*>(address);
   // The last block starting at or before the address is the only candidate.
-  auto after = std::upper_bound(cache.by_address.begin(), cache.by_address.end(), p,
-                                [](const char* q, const cache_block* block) {
-                                  return std::less<const void*>()(q, block);
-                                });
+  auto after = std::upper_bound(
+      cache.by_address.begin(), cache.by_address.end(), p,
+      [](const char* q, const cache_block* block) { return std::less<const void*>()(q, block); });
   if (after == cache.by_address.begin()) return false;
   cache_block* block = *(after - 1);
   const char* data = block_data(block);
@@ -220,20 +219,19 @@ void print_string_cache_stats_to(FILE* stream, const char* prefix) {
                " B / avg = %" PRIu32 " B\n",
                prefix, others + 1, full, cache.string_total, cache.byte_total,
                cache.byte_total / cache.string_total);
-  std::fprintf(stream, "%s current buf: size = %zu B / used = %zu B / count = %zu / avg = %zu B\n",
-               prefix, cache.block_size, current->used, current->string_count,
-               current->used / current->string_count);
+  std::fprintf(stream, "%s current buf: size = %zu B / used = %zu B / count = %zu / avg = %zu B\n", prefix,
+               cache.block_size, current->used, current->string_count, current->used / current->string_count);
   if (others != 0) {
     size_t other_total = cache.byte_total - current->used;
     size_t other_count = cache.string_total - current->string_count;
-    std::fprintf(stream, "%s other used: total = %zu B / count = %zu / avg = %zu B\n", prefix,
-                 other_total, other_count, other_total / other_count);
-    std::fprintf(stream, "%s other free: total = %zu B / max = %zu B / min = %zu B / avg = %zu B\n",
-                 prefix, free_sum, free_max, free_min, free_sum / others);
+    std::fprintf(stream, "%s other used: total = %zu B / count = %zu / avg = %zu B\n", prefix, other_total,
+                 other_count, other_total / other_count);
+    std::fprintf(stream, "%s other free: total = %zu B / max = %zu B / min = %zu B / avg = %zu B\n", prefix,
+                 free_sum, free_max, free_min, free_sum / others);
   }
   double hit_rate = 100.0 * (cache.lookup_total - cache.string_total) / cache.lookup_total;
-  std::fprintf(stream, "\n%s strcache performance: lookups = %" PRIu32 " / hit rate = %lu%%\n",
-               prefix, cache.lookup_total, static_cast<unsigned long>(hit_rate));
+  std::fprintf(stream, "\n%s strcache performance: lookups = %" PRIu32 " / hit rate = %lu%%\n", prefix,
+               cache.lookup_total, static_cast<unsigned long>(hit_rate));
   std::fputs("# hash-table stats:\n# ", stream);
   ht_stats_line(&cache.string_table, stream);
 }

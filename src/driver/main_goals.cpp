@@ -22,7 +22,7 @@ namespace {
 graph::file_node* default_goal_file() {
   if (default_goal_var == nullptr) return nullptr;
   std::string text = default_goal_var->recursive ? vars::expand_text(default_goal_var->value)
-                                                  : default_goal_var->value;
+                                                 : default_goal_var->value;
   if (text.empty()) return nullptr;
   if (graph::file_node* file = graph::file_find(text.c_str())) return file;
   char* cursor = text.data();
@@ -56,7 +56,8 @@ void update_the_goals() {
   graph::update_status status = update::update_goals(run::goal_list);
   if (status == graph::status_question) final_status = 1;
   if (status == graph::status_failed) final_status = 2;
-  if (run::clock_skew_seen) run::msg_error(nullptr, "warning:  Clock skew detected.  Your build may be incomplete.");
+  if (run::clock_skew_seen)
+    run::msg_error(nullptr, "warning:  Clock skew detected.  Your build may be incomplete.");
 }
 
 }  // namespace driver

@@ -72,8 +72,8 @@ std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run
   return result;
 }
 
-std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced,
-                                            unsigned restarts, const char* stdin_copy) {
+std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced, unsigned restarts,
+                                            const char* stdin_copy) {
   std::vector<std::string> result;
   const size_t copy_name_length = std::strlen(stdin_copy_variable);
   std::string restarts_text = "MAKE_RESTARTS=" + std::string(announced ? "-" : "") + std::to_string(restarts);
@@ -119,10 +119,9 @@ void reexecute(int argc, char** argv) {
     for (const std::string& argument : arguments) std::printf(" %s", argument.c_str());
     std::printf("\n");
   }
-  std::vector<std::string> environment =
-      reexec_environment(platform::environment_vector(), run::nesting_level,
-                                                              run::directory_announced, run::restart_count,
-                                                              run::stdin_makefile_copy);
+  std::vector<std::string> environment = reexec_environment(platform::environment_vector(), run::nesting_level,
+                                                            run::directory_announced, run::restart_count,
+                                                            run::stdin_makefile_copy);
   std::vector<char*> new_argv = pointer_vector(arguments);
   std::vector<char*> new_env = pointer_vector(environment);
   exec::run_and_exit(new_argv.data(), new_env.data());

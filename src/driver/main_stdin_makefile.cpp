@@ -45,7 +45,8 @@ void copy_standard_input(FILE* out) {
   char block[2048];
   for (;;) {
     size_t count = std::fread(block, 1, sizeof block, stdin);
-    if (count > 0 && std::fwrite(block, 1, count, out) != count) run::msg_fatal_perror("fwrite (temporary file)");
+    if (count > 0 && std::fwrite(block, 1, count, out) != count)
+      run::msg_fatal_perror("fwrite (temporary file)");
     if (count < sizeof block) break;
   }
   if (std::ferror(stdin)) run::msg_fatal_perror("fread (standard input)");
@@ -65,7 +66,8 @@ bool listed(const run::text_list& list, const char* name) {
 // program delete some unrelated file.
 void adopt_inherited_copy() {
   if (inherited_stdin_copy == nullptr || run::restart_count == 0 || run::stdin_makefile_copy != nullptr) return;
-  if (listed(run::settings.makefiles, inherited_stdin_copy) && listed(run::settings.old_files, inherited_stdin_copy)) {
+  if (listed(run::settings.makefiles, inherited_stdin_copy) &&
+      listed(run::settings.old_files, inherited_stdin_copy)) {
     run::stdin_makefile_copy = core::strdup_or_die(inherited_stdin_copy);
   }
 }
@@ -79,7 +81,8 @@ void copy_stdin_makefiles() {
   adopt_inherited_copy();
   for (unsigned i = 0; i < run::settings.makefiles.count; ++i) {
     if (std::strcmp(run::settings.makefiles.items[i], "-") != 0) continue;
-    if (run::stdin_makefile_copy != nullptr) run::msg_fatal(nullptr, "Makefile from standard input specified twice");
+    if (run::stdin_makefile_copy != nullptr)
+      run::msg_fatal(nullptr, "Makefile from standard input specified twice");
     std::string name_template = temp_template();
     FILE* out = run::create_temp_from_template(&run::stdin_makefile_copy, name_template.c_str());
     if (out == nullptr) run::msg_fatal_perror("fopen (temporary file)");

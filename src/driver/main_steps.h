@@ -9,13 +9,14 @@
 #include "run/settings.h"
 #include "driver/options.h"
 
-
-namespace vars { struct var_record; }
+namespace vars {
+struct var_record;
+}
 
 namespace driver {
 
-extern std::string current_directory;  // refreshed after -C; run::announced_directory points into it
-extern int final_status;               // the status the sequence will end with
+extern std::string current_directory;       // refreshed after -C; run::announced_directory points into it
+extern int final_status;                    // the status the sequence will end with
 extern vars::var_record* default_goal_var;  // the .DEFAULT_GOAL record, defined before reading
 
 // --- start-up (main_startup.cpp, exit_steps.cpp) ---
@@ -119,8 +120,8 @@ std::vector<std::string> reexec_arguments(int argc, char* const* argv, const run
                                           const char* stdin_copy);
 // The entries of `env` with MAKELEVEL and MAKE_RESTARTS set for the re-executed
 // run, and stdin_copy_variable naming the standard-input copy (when there is one).
-std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced,
-                                            unsigned restarts, const char* stdin_copy);
+std::vector<std::string> reexec_environment(char* const* env, unsigned level, bool announced, unsigned restarts,
+                                            const char* stdin_copy);
 
 // --- goals (main_goals.cpp) ---
 // Takes the goal from .DEFAULT_GOAL when none was given; fatal when there is none.

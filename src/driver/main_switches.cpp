@@ -42,7 +42,8 @@ void decode_environment_switches(int origin) {
 }
 
 void sync_driver_collection(bool close_first) {
-  bool collect = run::settings.sync_mode == run::sync_type::line || run::settings.sync_mode == run::sync_type::target;
+  bool collect = run::settings.sync_mode == run::sync_type::line ||
+                 run::settings.sync_mode == run::sync_type::target;
   if (close_first && run::driver_output.collect && !collect) run::close_output(&run::driver_output);
   run::driver_output.collect = collect;
   run::current_output = collect ? &run::driver_output : nullptr;

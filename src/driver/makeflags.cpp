@@ -36,7 +36,8 @@ void add_entries(std::vector<flag_entry>* entries, const switch_spec& row, bool 
     case kind_flag_off: {
       const bool value = *static_cast<const bool*>(row.target_var);
       const bool in_effect = row.kind == kind_flag ? value : !value;
-      const bool is_default = row.default_value != nullptr && value == *static_cast<const bool*>(row.default_value);
+      const bool is_default = row.default_value != nullptr &&
+                              value == *static_cast<const bool*>(row.default_value);
       if (in_effect && !is_default) entries->push_back({&row, std::string(), false});
       return;
     }
@@ -51,7 +52,8 @@ void add_entries(std::vector<flag_entry>* entries, const switch_spec& row, bool 
       return;
     case kind_positive_int: {
       const unsigned value = *static_cast<const unsigned*>(row.target_var);
-      if (!all || (row.default_value != nullptr && value == *static_cast<const unsigned*>(row.default_value))) return;
+      if (!all || (row.default_value != nullptr && value == *static_cast<const unsigned*>(row.default_value)))
+        return;
       if (value == *static_cast<const unsigned*>(row.no_arg_value)) {
         entries->push_back({&row, std::string(), true});
       } else {
@@ -62,7 +64,8 @@ void add_entries(std::vector<flag_entry>* entries, const switch_spec& row, bool 
     }
     case kind_floating: {
       const double value = *static_cast<const double*>(row.target_var);
-      if (!all || (row.default_value != nullptr && value == *static_cast<const double*>(row.default_value))) return;
+      if (!all || (row.default_value != nullptr && value == *static_cast<const double*>(row.default_value)))
+        return;
       if (value == *static_cast<const double*>(row.no_arg_value)) {
         entries->push_back({&row, std::string(), true});
       } else {

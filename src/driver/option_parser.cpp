@@ -12,8 +12,7 @@ namespace {
 // The long option matching name[0..length): an exact name wins; otherwise a
 // unique prefix, where several prefixes that behave the same count as one.
 // *ambiguous is set when prefixes of different options match.
-const long_option* find_long(const long_option* table, const char* name, size_t length,
-                             bool* ambiguous) {
+const long_option* find_long(const long_option* table, const char* name, size_t length, bool* ambiguous) {
   const long_option* first_prefix = nullptr;
   *ambiguous = false;
   for (const long_option* entry = table; entry->name != nullptr; ++entry) {
@@ -37,8 +36,8 @@ void take_argument(option_scan* scan, const char* const* argv, int index, const 
   scan->argument_offset = static_cast<size_t>(start - argv[index]);
 }
 
-int scan_long(option_scan* scan, int argc, const char* const* argv,
-              const long_option* long_options, const char* program) {
+int scan_long(option_scan* scan, int argc, const char* const* argv, const long_option* long_options,
+              const char* program) {
   const int index = scan->next_index++;
   const char* whole = argv[index];
   const char* name = whole + 2;

@@ -21,12 +21,12 @@ enum : int { scan_end = -1, scan_argument = 1, scan_error = '?' };
 
 // The state of one scan; a zero next_index starts a fresh one at argv[1].
 struct option_scan {
-  int next_index = 0;              // the next argv element not yet consumed
-  const char* argument = nullptr;  // the option's argument, or the non-option text
-  int argument_index = 0;          // the argv element holding `argument`
-  size_t argument_offset = 0;      // where `argument` starts in that element
-  bool long_form = false;          // the option was named by a long name
-  bool print_errors = true;        // print the error texts on standard error
+  int next_index = 0;                  // the next argv element not yet consumed
+  const char* argument = nullptr;      // the option's argument, or the non-option text
+  int argument_index = 0;              // the argv element holding `argument`
+  size_t argument_offset = 0;          // where `argument` starts in that element
+  bool long_form = false;              // the option was named by a long name
+  bool print_errors = true;            // print the error texts on standard error
   const char* group_cursor = nullptr;  // letters left in a group such as -ks
 };
 

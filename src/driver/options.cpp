@@ -20,8 +20,8 @@ void text_list_append(run::text_list* list, const char* text) {
     list->items = static_cast<const char**>(core::alloc_or_die(list->capacity * sizeof(const char*)));
   } else if (list->count == list->capacity - 1) {
     list->capacity += 5;
-    list->items = static_cast<const char**>(
-        core::realloc_or_die(list->items, list->capacity * sizeof(const char*)));
+    list->items =
+        static_cast<const char**>(core::realloc_or_die(list->items, list->capacity * sizeof(const char*)));
   }
   list->items[list->count++] = text;
   list->items[list->count] = nullptr;
@@ -32,9 +32,9 @@ void reset_options_for_tests() {
   for (run::text_list* list : {&run::settings.debug_words, &run::settings.eval_texts}) {
     for (unsigned i = 0; i < list->count; ++i) std::free(const_cast<char*>(list->items[i]));
   }
-  for (run::text_list* list : {&run::settings.directories, &run::settings.makefiles, &run::settings.include_dirs,
-                               &run::settings.old_files, &run::settings.new_files, &run::settings.debug_words,
-                               &run::settings.eval_texts}) {
+  for (run::text_list* list : {&run::settings.directories, &run::settings.makefiles,
+                               &run::settings.include_dirs, &run::settings.old_files, &run::settings.new_files,
+                               &run::settings.debug_words, &run::settings.eval_texts}) {
     std::free(list->items);
   }
   for (char* text : {run::settings.sync_text, run::settings.jobserver_name, run::settings.jobserver_auth,

@@ -8,7 +8,9 @@
 
 #include "run/settings.h"
 
-namespace vars { struct var_record; }
+namespace vars {
+struct var_record;
+}
 
 namespace driver {
 

@@ -52,8 +52,7 @@ void report_empty_argument(const switch_spec& row) {
     const char letter[2] = {static_cast<char>(row.short_code), '\0'};
     run::msg_error(nullptr, "the '%s%s' option requires a non-empty string argument", "-", letter);
   } else {
-    run::msg_error(nullptr, "the '%s%s' option requires a non-empty string argument",
-              "--", row.long_name);
+    run::msg_error(nullptr, "the '%s%s' option requires a non-empty string argument", "--", row.long_name);
   }
 }
 

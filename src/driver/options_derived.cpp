@@ -16,13 +16,27 @@ namespace {
 // The bits one debug word adds; the word "n" clears everything instead.
 void apply_debug_letter(const char* word) {
   switch (core::to_lower(*word)) {
-    case 'a': run::settings.debug_mask |= run::debug_all; break;
-    case 'b': run::settings.debug_mask |= run::debug_basic; break;
-    case 'i': run::settings.debug_mask |= run::debug_basic | run::debug_implicit; break;
-    case 'j': run::settings.debug_mask |= run::debug_jobs; break;
-    case 'm': run::settings.debug_mask |= run::debug_basic | run::debug_makefiles; break;
-    case 'n': run::settings.debug_mask = 0; break;
-    case 'v': run::settings.debug_mask |= run::debug_basic | run::debug_verbose; break;
+    case 'a':
+      run::settings.debug_mask |= run::debug_all;
+      break;
+    case 'b':
+      run::settings.debug_mask |= run::debug_basic;
+      break;
+    case 'i':
+      run::settings.debug_mask |= run::debug_basic | run::debug_implicit;
+      break;
+    case 'j':
+      run::settings.debug_mask |= run::debug_jobs;
+      break;
+    case 'm':
+      run::settings.debug_mask |= run::debug_basic | run::debug_makefiles;
+      break;
+    case 'n':
+      run::settings.debug_mask = 0;
+      break;
+    case 'v':
+      run::settings.debug_mask |= run::debug_basic | run::debug_verbose;
+      break;
     default:
       run::msg_fatal(nullptr, "unknown debug level specification '%s'", word);
   }
@@ -57,8 +71,7 @@ void derive_sync_mode() {
       return;
     }
   }
-  run::msg_fatal(nullptr, "unknown output-sync type '%s'",
-                 run::settings.sync_text);
+  run::msg_fatal(nullptr, "unknown output-sync type '%s'", run::settings.sync_text);
 }
 
 }  // namespace driver

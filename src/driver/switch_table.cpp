@@ -8,7 +8,6 @@
 #include "run/settings.h"
 #include "driver/options.h"
 
-
 namespace driver {
 
 namespace {
@@ -67,11 +66,9 @@ const switch_spec switch_table[switch_count] = {
 namespace {
 
 constexpr long_option alias_table[] = {
-    {"quiet", arg_none, 's'},         {"stop", arg_none, 'S'},
-    {"new-file", arg_required, 'W'},  {"assume-new", arg_required, 'W'},
-    {"assume-old", arg_required, 'o'}, {"max-load", arg_optional, 'l'},
-    {"dry-run", arg_none, 'n'},       {"recon", arg_none, 'n'},
-    {"makefile", arg_required, 'f'},
+    {"quiet", arg_none, 's'},          {"stop", arg_none, 'S'},           {"new-file", arg_required, 'W'},
+    {"assume-new", arg_required, 'W'}, {"assume-old", arg_required, 'o'}, {"max-load", arg_optional, 'l'},
+    {"dry-run", arg_none, 'n'},        {"recon", arg_none, 'n'},          {"makefile", arg_required, 'f'},
 };
 
 bool takes_argument(const switch_spec& row) {

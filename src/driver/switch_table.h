@@ -8,13 +8,13 @@
 namespace driver {
 
 enum switch_kind {
-  kind_flag = 0,           // sets its bool
-  kind_flag_off = 1,       // clears its bool
-  kind_string = 2,         // one text; the last one given wins
-  kind_string_list = 3,    // each occurrence appends a copy to a run::text_list
-  kind_file_list = 4,      // like string_list, through command_line_file
-  kind_positive_int = 5,   // unsigned of at least 1
-  kind_floating = 6,       // double
+  kind_flag = 0,          // sets its bool
+  kind_flag_off = 1,      // clears its bool
+  kind_string = 2,        // one text; the last one given wins
+  kind_string_list = 3,   // each occurrence appends a copy to a run::text_list
+  kind_file_list = 4,     // like string_list, through command_line_file
+  kind_positive_int = 5,  // unsigned of at least 1
+  kind_floating = 6,      // double
   kind_ignored = 7,
 };
 
@@ -33,7 +33,7 @@ struct switch_spec {
   switch_kind kind = kind_flag;
   void* target_var = nullptr;
   unsigned env_bits = 0;
-  const void* no_arg_value = nullptr;  // present: the argument is optional
+  const void* no_arg_value = nullptr;   // present: the argument is optional
   const void* default_value = nullptr;  // a value equal to it is not written
   const char* long_name = nullptr;
 };

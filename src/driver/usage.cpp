@@ -6,7 +6,6 @@
 #include "driver/options.h"
 #include "driver/driver.h"
 
-
 namespace driver {
 
 namespace {

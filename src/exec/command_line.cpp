@@ -151,8 +151,8 @@ char** one_shell_batch(const char* command, std::string* batch_file) {
 // Unix-style shell the command's are escaped too and the line is split again,
 // so the command becomes one argument.  For the command interpreter the
 // command goes into a batch file when `batch_file` is given.
-char** shell_vector(const char* command, char** next_command, const std::string& shell, const std::string& flags,
-                    uint8_t line_flags, bool unixy_mode, std::string* batch_file) {
+char** shell_vector(const char* command, char** next_command, const std::string& shell,
+                    const std::string& flags, uint8_t line_flags, bool unixy_mode, std::string* batch_file) {
   std::string line;
   for (char c : shell) {
     if (is_shell_special(c, unixy_mode)) line.push_back('\\');
@@ -180,7 +180,8 @@ char** shell_vector(const char* command, char** next_command, const std::string&
     line.push_back(*p);
   }
   if (line.size() == command_start) return nullptr;
-  if (run::settings.just_print && (line_flags & graph::line_recursive) == 0) return vector_from({std::string_view()});
+  if (run::settings.just_print && (line_flags & graph::line_recursive) == 0)
+    return vector_from({std::string_view()});
   if (batch_file != nullptr) {
     const char* command_part = line.c_str() + command_start;
     *batch_file = create_batch_file(std::string(command_part) + "\n");

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace exec {
 

@@ -55,7 +55,8 @@ void consider(const std::vector<std::string>& words, const std::string& director
 }  // namespace
 
 void setup_compile_db() {
-  vars::var_record* record = vars::lookup_var_in_set(variable_name, std::strlen(variable_name), &vars::global_set);
+  vars::var_record* record =
+      vars::lookup_var_in_set(variable_name, std::strlen(variable_name), &vars::global_set);
   if (record == nullptr || record->origin != vars::origin_environment || record->value[0] == '\0') return;
   database_path = platform::absolute_path(record->value);
   if (database_path.empty() || database_path == record->value) return;

@@ -3,7 +3,9 @@
 // recursive and parallel sub-makes share, when the run ends.
 #pragma once
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace exec {
 

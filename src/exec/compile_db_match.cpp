@@ -18,8 +18,9 @@ constexpr std::string_view compiler_names[] = {"cc", "gcc", "g++", "c++", "clang
 constexpr std::string_view source_suffixes[] = {".c", ".cc", ".cpp", ".cxx", ".C", ".m"};
 // Options whose value is the next argument: that value is never the source.
 constexpr std::string_view options_with_value[] = {
-    "-o", "-I", "-D", "-U", "-include", "-imacros", "-isystem", "-iquote", "-idirafter", "-MF",
-    "-MT", "-MQ", "-x", "-Xpreprocessor", "-Xassembler", "-Xlinker", "-Xclang", "-arch", "-target"};
+    "-o",          "-I",         "-D",      "-U",    "-include", "-imacros", "-isystem",
+    "-iquote",     "-idirafter", "-MF",     "-MT",   "-MQ",      "-x",       "-Xpreprocessor",
+    "-Xassembler", "-Xlinker",   "-Xclang", "-arch", "-target"};
 
 bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;

@@ -16,7 +16,7 @@ namespace exec {
 namespace {
 
 constexpr std::string_view leading_reserved_words[] = {"if", "then", "else", "elif", "while", "until",
-                                                       "do", "!", "{", "}", "time"};
+                                                       "do", "!",    "{",    "}",    "time"};
 
 bool is_assignment(const std::string& word) {
   if (word.empty() || !(core::is_alpha(word[0]) || word[0] == '_')) return false;
@@ -64,7 +64,8 @@ std::string change_directory(const std::string& directory, const std::string& ta
 
 class script_splitter {
  public:
-  script_splitter(std::string_view script, const std::string& directory) : text_(script), directory_(directory) {}
+  script_splitter(std::string_view script, const std::string& directory)
+      : text_(script), directory_(directory) {}
 
   std::vector<shell_command> run() {
     while (at_ < text_.size() && !stopped_) step();
@@ -121,8 +122,7 @@ class script_splitter {
   void follow_cd(const std::vector<std::string>& words) {
     size_t i = 1;
     while (i < words.size() && words[i].size() > 1 && words[i][0] == '-') ++i;
-    bool plain = i + 1 == words.size() && words[i] != "-" &&
-                 words[i].find_first_of("$`~") == std::string::npos;
+    bool plain = i + 1 == words.size() && words[i] != "-" && words[i].find_first_of("$`~") == std::string::npos;
     directory_ = plain && !directory_.empty() ? change_directory(directory_, words[i]) : std::string();
   }
 
@@ -158,7 +158,8 @@ class script_splitter {
     in_word_ = true;
     while (at_ < text_.size() && text_[at_] != '"') {
       char c = text_[at_];
-      if (c == '\\' && std::string_view("$`\"\\\n").find(peek(1)) != std::string_view::npos && peek(1) != '\0') {
+      if (c == '\\' && std::string_view("$`\"\\\n").find(peek(1)) != std::string_view::npos &&
+          peek(1) != '\0') {
         if (peek(1) != '\n') word_.push_back(peek(1));
         at_ += 2;
       } else if ((c == '$' && (peek(1) == '(' || peek(1) == '{')) || c == '`') {

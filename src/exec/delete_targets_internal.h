@@ -1,7 +1,9 @@
 // Deleting targets that a failed or interrupted recipe left half-made.
 #pragma once
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace exec {
 

@@ -19,7 +19,14 @@ bool has_command(const graph::recipe* commands) {
   if (commands->text == nullptr) return false;
   for (const char* c = commands->text; *c != '\0'; ++c) {
     switch (*c) {
-      case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': case '-': case '@':
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\v':
+      case '\f':
+      case '\r':
+      case '-':
+      case '@':
         continue;
       default:
         return true;

@@ -1,7 +1,9 @@
 // Handing a file's recipe to the job machinery.
 #pragma once
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace exec {
 

@@ -97,7 +97,8 @@ step run_pending_command(job_child* job) {
                       (run::settings.sync_mode == run::sync_type::recurse || !recursive);
   run::current_output = synchronised ? &job->out_record : nullptr;
   if (!synchronised) run::flush_collected_output(&job->out_record);
-  if (run::settings.just_print || run::settings.trace || ((flags & graph::line_silent) == 0 && !run::settings.silent)) {
+  if (run::settings.just_print || run::settings.trace ||
+      ((flags & graph::line_silent) == 0 && !run::settings.silent)) {
     run::msg_info(false, "%s", text);
   }
   ++update::recipes_started;
@@ -148,7 +149,8 @@ void remove_job_batch_file(job_child* job) {
   bool debug = (run::settings.debug_mask & run::debug_jobs) != 0;
   if (debug) std::printf("Cleaning up temp batch file %s\n", job->batch_file.c_str());
   int error = delete_batch_file(job->batch_file);
-  if (debug && error != 0) std::printf("Cleaning up temp batch file %s failed (%d)\n", job->batch_file.c_str(), error);
+  if (debug && error != 0)
+    std::printf("Cleaning up temp batch file %s failed (%d)\n", job->batch_file.c_str(), error);
   if (debug) std::fflush(stdout);
   job->batch_file.clear();
 }

@@ -167,9 +167,9 @@ void report_job_failure(job_child* job, int exit_code, int signal_number, bool i
   const graph::file_node* file = job->target_file;
   const graph::recipe* commands = file->recipe;
   run::current_output = job->out_record.collect ? &job->out_record : nullptr;
-  std::string location = commands->location.file == nullptr
-                             ? std::string("<builtin>")
-                             : std::string(commands->location.file) + ":" + std::to_string(commands->location.line);
+  std::string location = commands->location.file == nullptr ? std::string("<builtin>")
+                                                            : std::string(commands->location.file) + ":" +
+                                                                  std::to_string(commands->location.line);
   run::msg_info(false, "%s: recipe for target '%s' failed", location.c_str(), file->name);
   const char* prefix = ignored ? "" : "*** ";
   const char* suffix = ignored ? " (ignored)" : "";

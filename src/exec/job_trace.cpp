@@ -93,7 +93,10 @@ void name_process() {
   if (trace.named) return;
   trace.named = true;
   platform::read_working_directory(&trace.directory);
-  write_event({{"name", "process_name"}, {"ph", "M"}, {"pid", trace.pid}, {"tid", 0},
+  write_event({{"name", "process_name"},
+               {"ph", "M"},
+               {"pid", trace.pid},
+               {"tid", 0},
                {"args", {{"name", process_title()}}}});
 }
 
@@ -136,7 +139,8 @@ unsigned take_slot(const job_child* job) {
 }  // namespace
 
 void setup_job_trace() {
-  vars::var_record* record = vars::lookup_var_in_set(variable_name, std::strlen(variable_name), &vars::global_set);
+  vars::var_record* record =
+      vars::lookup_var_in_set(variable_name, std::strlen(variable_name), &vars::global_set);
   if (record == nullptr || record->origin != vars::origin_environment || record->value[0] == '\0') return;
   trace.path = platform::absolute_path(record->value);
   if (trace.path.empty()) return;
@@ -157,7 +161,10 @@ void setup_job_trace() {
   trace.pid = platform::current_process_id();
   job_trace_active = true;
   // Viewers list processes by this index: the top-level run first.
-  write_event({{"name", "process_sort_index"}, {"ph", "M"}, {"pid", trace.pid}, {"tid", 0},
+  write_event({{"name", "process_sort_index"},
+               {"ph", "M"},
+               {"pid", trace.pid},
+               {"tid", 0},
                {"args", {{"sort_index", run::nesting_level}}}},
               start_afresh ? "[\n" : ",\n");
 }
@@ -192,8 +199,14 @@ void trace_job_end(const job_child* job, int exit_code, int signal_number) {
     args["recursive"] = true;
     args["child"] = record.child;
   }
-  write_event({{"name", file->name}, {"cat", "job"}, {"ph", "X"}, {"ts", record.start}, {"dur", duration},
-               {"pid", trace.pid}, {"tid", record.slot}, {"args", std::move(args)}});
+  write_event({{"name", file->name},
+               {"cat", "job"},
+               {"ph", "X"},
+               {"ts", record.start},
+               {"dur", duration},
+               {"pid", trace.pid},
+               {"tid", record.slot},
+               {"args", std::move(args)}});
 }
 
 void finish_job_trace(int status) {
@@ -201,8 +214,13 @@ void finish_job_trace(int status) {
   trace.finished = true;
   name_process();
   long long wall = platform::monotonic_microseconds() - trace.run_start;
-  write_event({{"name", process_title()}, {"cat", "make"}, {"ph", "X"}, {"ts", trace.run_start}, {"dur", wall},
-               {"pid", trace.pid}, {"tid", 0},
+  write_event({{"name", process_title()},
+               {"cat", "make"},
+               {"ph", "X"},
+               {"ts", trace.run_start},
+               {"dur", wall},
+               {"pid", trace.pid},
+               {"tid", 0},
                {"args",
                 {{"status", status},
                  {"directory", trace.directory},

@@ -87,8 +87,8 @@ bool read_events(const std::string& text, trace_events* out) {
     const json& args = args_of(event);
     std::string category = string_member(event, "cat");
     if (category == "make") {
-      out->runs.push_back({number_member(event, "pid"), number_member(args, "parent"), number_member(event, "ts"),
-                           number_member(args, "level")});
+      out->runs.push_back({number_member(event, "pid"), number_member(args, "parent"),
+                           number_member(event, "ts"), number_member(args, "level")});
       continue;
     }
     if (category != "job") continue;
@@ -128,7 +128,8 @@ std::vector<const run_event*> sub_makes_of(const trace_events& events, const job
       runs.push_back(&run);
     }
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const run_event* a, const run_event* b) { return a->start < b->start; });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const run_event* a, const run_event* b) { return a->start < b->start; });
   return runs;
 }
 
@@ -205,8 +206,9 @@ bool print_trace_summary(const char* path, long long wall_microseconds) {
   std::printf("Trace summary (%s):\n", path);
   std::printf("  wall time    %10.3f s\n", seconds(wall_microseconds));
   std::printf("  job time     %10.3f s in %zu jobs\n", seconds(job_time), job_count);
-  std::printf("  parallelism  %10.2f\n",
-              wall_microseconds > 0 ? static_cast<double>(job_time) / static_cast<double>(wall_microseconds) : 0.0);
+  std::printf(
+      "  parallelism  %10.2f\n",
+      wall_microseconds > 0 ? static_cast<double>(job_time) / static_cast<double>(wall_microseconds) : 0.0);
   std::printf("  longest jobs:\n");
   for (const job_event* job : own) {
     std::printf("    %10.3f s  %s  (%s)\n", seconds(job->duration), job->name.c_str(), job->directory.c_str());

@@ -80,8 +80,7 @@ void trace_job(graph::file_node* file) {
   }
   char* changed = vars::expand_alloc("$?", file);
   if (*changed != '\0') {
-    run::msg_info(false, "%s: update target '%s' due to: %s", location.c_str(), file->name,
-                  changed);
+    run::msg_info(false, "%s: update target '%s' due to: %s", location.c_str(), file->name, changed);
   } else {
     run::msg_info(false, "%s: target '%s' does not exist", location.c_str(), file->name);
   }

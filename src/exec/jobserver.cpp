@@ -44,13 +44,15 @@ void join_handed_pool(const char* text) {
     // One job at a time: a bare -j that came with the pool means no limit.
     run::settings.job_slot_limit = 1;
     if (run::restart_count != 0) return;
-    const char* hint = hint_recursive ? " (the parent's command that starts this run may need to be marked recursive, "
-                                        "with '+' or $(MAKE))"
-                                      : "";
-    run::msg_error(nullptr,
-                   "warning: the jobserver handed down as --jobserver-auth=%s is not usable: %s; running one job at a "
-                   "time%s",
-                   text, reason.c_str(), hint);
+    const char* hint = hint_recursive
+                           ? " (the parent's command that starts this run may need to be marked recursive, "
+                             "with '+' or $(MAKE))"
+                           : "";
+    run::msg_error(
+        nullptr,
+        "warning: the jobserver handed down as --jobserver-auth=%s is not usable: %s; running one job at a "
+        "time%s",
+        text, reason.c_str(), hint);
     return;
   }
   run::settings.job_slot_limit = 0;
@@ -75,9 +77,8 @@ void join_jobserver() {
   }
   if (!platform::sem_open_by_name(name)) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr,
-                   "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name, error.code,
-                   error.text.c_str());
+    run::msg_fatal(nullptr, "internal error: unable to open jobserver semaphore '%s': (Error %ld: %s)", name,
+                   error.code, error.text.c_str());
   }
   if (debug_jobs()) {
     std::printf("Jobserver client (semaphore %s)\n", name);
@@ -107,8 +108,7 @@ void create_jobserver() {
   }
   if (!platform::sem_create(run::settings.job_slot_limit - 1)) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr, "creating jobserver semaphore: (Error %ld: %s)", error.code,
-                   error.text.c_str());
+    run::msg_fatal(nullptr, "creating jobserver semaphore: (Error %ld: %s)", error.code, error.text.c_str());
   }
   run::created_slot_count = run::settings.job_slot_limit;
   run::settings.job_slot_limit = 0;
@@ -130,8 +130,8 @@ void obtain_job_token(const void* job, const char* file_name) {
     int woken = platform::wait_token_or_child();
     if (woken < 0) {
       platform::sem_error error = platform::sem_last_error();
-      run::msg_fatal(nullptr, "semaphore or child process wait: (Error %ld: %s)",
-                     error.code, error.text.c_str());
+      run::msg_fatal(nullptr, "semaphore or child process wait: (Error %ld: %s)", error.code,
+                     error.text.c_str());
     }
     if (woken == 1) {
       if (debug_jobs()) {
@@ -147,8 +147,7 @@ void release_job_token(const void* job, const char* file_name) {
   if (!platform::sem_active() || tokens_held <= 1) return;
   if (!platform::release_jobserver_semaphore()) {
     platform::sem_error error = platform::sem_last_error();
-    run::msg_fatal(nullptr, "release jobserver semaphore: (Error %ld: %s)", error.code,
-                   error.text.c_str());
+    run::msg_fatal(nullptr, "release jobserver semaphore: (Error %ld: %s)", error.code, error.text.c_str());
   }
   if (debug_jobs()) {
     std::printf("Released token for child %p (%s).\n", job, file_name);

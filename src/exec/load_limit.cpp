@@ -31,7 +31,8 @@ bool load_limit_reached() {
   }
   double guess = load + 0.25 * (jobs_this_second + load_carry);
   if ((run::settings.debug_mask & run::debug_jobs) != 0) {
-    std::printf("Estimated system load = %f (actual = %f) (max requested = %f)\n", guess, load, run::settings.max_load);
+    std::printf("Estimated system load = %f (actual = %f) (max requested = %f)\n", guess, load,
+                run::settings.max_load);
     std::fflush(stdout);
   }
   return guess >= run::settings.max_load;

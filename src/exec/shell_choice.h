@@ -5,9 +5,9 @@
 
 namespace exec {
 
-extern bool unixy;              // the shell is Unix-style
-extern bool batch_mode_shell;   // commands needing the shell go through batch files
-extern bool shell_not_found;    // no usable shell located yet
+extern bool unixy;                 // the shell is Unix-style
+extern bool batch_mode_shell;      // commands needing the shell go through batch files
+extern bool shell_not_found;       // no usable shell located yet
 extern std::string default_shell;  // the located shell, with forward slashes
 // Whether the system has a command interpreter run through batch files
 // (Windows).  Without one every shell is Unix-style, whatever its name, and

@@ -18,19 +18,18 @@ constexpr const char* unixy_special_chars = "#;\"*?[]&|<>(){}$`^";
 constexpr const char* interpreter_special_chars = "|&<>";
 
 constexpr const char* unixy_builtins[] = {
-    "cd",   "eval",     "exec",  "exit",  "login", "logout", "set",   "umask",    "wait",
-    "while", "for",     "case",  "if",    ":",     ".",      "break", "continue", "export",
-    "read", "readonly", "shift", "times", "trap",  "switch", "test",
+    "cd",    "eval",     "exec",  "exit",  "login", "logout", "set",   "umask",    "wait",
+    "while", "for",      "case",  "if",    ":",     ".",      "break", "continue", "export",
+    "read",  "readonly", "shift", "times", "trap",  "switch", "test",
 };
 
 // The command interpreter's own commands: a program of that name would never
 // be reached, so these always go to the interpreter.
 constexpr const char* interpreter_builtins[] = {
-    "assoc", "break",  "call",   "cd",     "chcp",   "chdir", "cls",      "color", "copy",
-    "ctty",  "date",   "del",    "dir",    "echo",   "echo.", "endlocal", "erase", "exit",
-    "for",   "ftype",  "goto",   "if",     "md",     "mkdir", "move",     "path",  "pause",
-    "prompt", "rd",    "rem",    "ren",    "rename", "rmdir", "set",      "setlocal", "shift",
-    "time",  "title",  "type",   "ver",    "verify", "vol",   ":",
+    "assoc", "break",    "call",  "cd",    "chcp",     "chdir",  "cls",  "color",  "copy",  "ctty",   "date",
+    "del",   "dir",      "echo",  "echo.", "endlocal", "erase",  "exit", "for",    "ftype", "goto",   "if",
+    "md",    "mkdir",    "move",  "path",  "pause",    "prompt", "rd",   "rem",    "ren",   "rename", "rmdir",
+    "set",   "setlocal", "shift", "time",  "title",    "type",   "ver",  "verify", "vol",   ":",
 };
 
 static_assert(sizeof unixy_builtins / sizeof unixy_builtins[0] == 25);
@@ -171,7 +170,8 @@ parse_outcome parse_simple_command(const char* text, char** next_command, bool u
   if (quote != 0) return parse_outcome::give_up;
   if (!state.word_is_empty() || state.last_was_empty_quoted) state.end_word();
   if (words->starts.empty()) return parse_outcome::nothing;
-  if (words->starts.size() == 1 && is_shell_builtin(out.c_str(), unixy_mode, false)) return parse_outcome::give_up;
+  if (words->starts.size() == 1 && is_shell_builtin(out.c_str(), unixy_mode, false))
+    return parse_outcome::give_up;
   return parse_outcome::words;
 }
 

@@ -96,8 +96,10 @@ void add_target(target_watch* watch, const graph::file_node* file, const char* o
   target.on_behalf_of = on_behalf_of;
   // A file the update walk found missing needs no status call: any file
   // there now was made by the job, as the orderly clean-up sees it too.
-  if (file->known_mtime != graph::ts_absent) target.before = platform::read_file_stamp(file->name);
-  else target.before = platform::file_stamp{};
+  if (file->known_mtime != graph::ts_absent)
+    target.before = platform::read_file_stamp(file->name);
+  else
+    target.before = platform::file_stamp{};
   size_t behalf_length = on_behalf_of != nullptr ? std::strlen(on_behalf_of) : 0;
   reserve_space(std::strlen(run::self_name) + std::strlen(file->name) + behalf_length + 64);
 }

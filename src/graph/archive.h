@@ -11,11 +11,11 @@ namespace graph {
 
 // What a walk tells about one member.
 struct member_info {
-  const char* name = nullptr;  // after the name rules; valid during the visit only
+  const char* name = nullptr;    // after the name rules; valid during the visit only
   const char* header = nullptr;  // the 60 header bytes as read; valid during the visit only
-  bool truncated = false;      // the name came from the 16-byte field and may be cut
+  bool truncated = false;        // the name came from the 16-byte field and may be cut
   int64_t header_offset = 0;
-  int64_t data_offset = 0;     // header_offset + 60
+  int64_t data_offset = 0;  // header_offset + 60
   int64_t size = 0;
   int64_t date = 0;
   int64_t uid = 0;

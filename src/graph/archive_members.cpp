@@ -26,7 +26,8 @@ struct wanted_member {
 };
 
 int64_t date_reader(const member_info& member, void* argument) {
-  return member_name_matches(static_cast<const char*>(argument), member.name, member.truncated) ? member.date : 0;
+  return member_name_matches(static_cast<const char*>(argument), member.name, member.truncated) ? member.date
+                                                                                                : 0;
 }
 
 int64_t position_finder(const member_info& member, void* argument) {

@@ -2,7 +2,9 @@
 // in the file's own variable set before its recipe or prerequisites expand.
 #pragma once
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace graph {
 

@@ -47,8 +47,12 @@ dir_record* known_dir(const char* name) {
 
 // --- dir_table: records by name ---
 
-uint32_t record_primary(const void* item) { return core::string_hash_primary(static_cast<const dir_record*>(item)->name); }
-uint32_t record_step(const void* item) { return core::string_hash_step(static_cast<const dir_record*>(item)->name); }
+uint32_t record_primary(const void* item) {
+  return core::string_hash_primary(static_cast<const dir_record*>(item)->name);
+}
+uint32_t record_step(const void* item) {
+  return core::string_hash_step(static_cast<const dir_record*>(item)->name);
+}
 int record_compare(const void* key, const void* item) {
   return std::strcmp(static_cast<const dir_record*>(key)->name, static_cast<const dir_record*>(item)->name);
 }
@@ -84,8 +88,12 @@ int listing_compare(const void* key, const void* item) {
 
 // --- listed_names: names of one listing ---
 
-uint32_t name_primary(const void* item) { return core::string_hash_primary(static_cast<const listed_file*>(item)->name); }
-uint32_t name_step(const void* item) { return core::string_hash_step(static_cast<const listed_file*>(item)->name); }
+uint32_t name_primary(const void* item) {
+  return core::string_hash_primary(static_cast<const listed_file*>(item)->name);
+}
+uint32_t name_step(const void* item) {
+  return core::string_hash_step(static_cast<const listed_file*>(item)->name);
+}
 int name_compare(const void* key, const void* item) {
   const listed_file* a = static_cast<const listed_file*>(key);
   const listed_file* b = static_cast<const listed_file*>(item);
@@ -270,7 +278,8 @@ bool listing_has_file(dir_listing* listing, const char* name) {
 
 void settle_listing(dir_listing* listing) {
   // A null name reads what is left and looks again after a change.
-  if (listing->open_stream != nullptr || (listing->path_key != nullptr && listing->checked_at != run::fs_change_count))
+  if (listing->open_stream != nullptr ||
+      (listing->path_key != nullptr && listing->checked_at != run::fs_change_count))
     listing_has_file(listing, nullptr);
 }
 
@@ -303,7 +312,8 @@ bool is_impossible(const char* path) {
   split_path parts(path);
   // Only a directory already asked about can hold a mark: no new record.
   const dir_record* record = known_dir(parts.dir());
-  if (record == nullptr || record->contents == nullptr || record->contents->listed_names.slots == nullptr) return false;
+  if (record == nullptr || record->contents == nullptr || record->contents->listed_names.slots == nullptr)
+    return false;
   const listed_file* found = lookup_name(record->contents, parts.file);
   return found != nullptr && found->impossible;
 }

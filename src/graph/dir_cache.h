@@ -7,8 +7,12 @@
 
 #include "core/hash_table.h"
 
-namespace core { struct glob_state; }
-namespace platform { struct dir_stream; }
+namespace core {
+struct glob_state;
+}
+namespace platform {
+struct dir_stream;
+}
 
 namespace graph {
 
@@ -16,36 +20,36 @@ namespace graph {
 struct listed_file {
   const char* name = nullptr;  // interned
   size_t length = 0;
-  bool impossible = false;     // known not to exist, whatever the listing says later
+  bool impossible = false;  // known not to exist, whatever the listing says later
 };
 
 // What implicit search learned of one prerequisite pattern in a listing:
 // whether some listed name has the pattern's text before and after the "%".
 struct shape_mark {
-  const char* pattern = nullptr;     // the rule's prerequisite text (the key)
-  uint64_t generation = 0;           // the listing's generation it holds for
+  const char* pattern = nullptr;  // the rule's prerequisite text (the key)
+  uint64_t generation = 0;        // the listing's generation it holds for
   bool matched = false;
 };
 
 // One directory on disk, shared by every name that reaches it.
 struct dir_listing {
   uint64_t device = 0;
-  uint64_t inode = 0;                // 0: the system has no file numbers; path_key tells apart
-  char* path_key = nullptr;          // absolute path, owned; null for a listing never read
-  int64_t mtime_seconds = 0;         // the directory's time when the listing was last (re)started
+  uint64_t inode = 0;         // 0: the system has no file numbers; path_key tells apart
+  char* path_key = nullptr;   // absolute path, owned; null for a listing never read
+  int64_t mtime_seconds = 0;  // the directory's time when the listing was last (re)started
   int64_t mtime_nanoseconds = 0;
-  int fs_kind = 0;                   // platform::fs_fat, fs_ntfs or fs_other
-  core::hash_table listed_names;     // of listed_file; no slots: the directory failed to open
+  int fs_kind = 0;                              // platform::fs_fat, fs_ntfs or fs_other
+  core::hash_table listed_names;                // of listed_file; no slots: the directory failed to open
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
-  uint64_t checked_at = 0;           // run::fs_change_count when the directory was last looked at
-  uint64_t generation = 0;           // moves each time a reading of the directory starts
-  std::vector<shape_mark> shape_marks;  // kept by implicit search, good for one generation
+  uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
+  uint64_t generation = 0;                      // moves each time a reading of the directory starts
+  std::vector<shape_mark> shape_marks;          // kept by implicit search, good for one generation
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
 struct dir_record {
-  const char* name = nullptr;        // interned
-  dir_listing* contents = nullptr;   // null when the directory's status failed
+  const char* name = nullptr;       // interned
+  dir_listing* contents = nullptr;  // null when the directory's status failed
 };
 
 // Creates the directory tables, releasing any earlier ones (tests start fresh).

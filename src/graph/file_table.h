@@ -8,7 +8,9 @@
 #include "core/hash_table.h"
 #include "graph/timestamp.h"
 
-namespace vars { struct chain_link; }
+namespace vars {
+struct chain_link;
+}
 namespace graph {
 
 struct recipe;
@@ -37,10 +39,11 @@ struct file_node;
 // One element of a prerequisite list.  The same record serves the goal list,
 // the makefile list and a pattern rule's prerequisite patterns.
 struct prereq {
-  prereq* next = nullptr;        // next element, or null
-  const char* name = nullptr;    // interned (a private copy while needs_second_expansion); may be null once file is set
-  const char* stem = nullptr;    // interned static-pattern stem for this prerequisite, or null
-  file_node* file = nullptr;     // the file it refers to; null until attached (by prereqs_enter or later)
+  prereq* next = nullptr;  // next element, or null
+  const char* name =
+      nullptr;  // interned (a private copy while needs_second_expansion); may be null once file is set
+  const char* stem = nullptr;  // interned static-pattern stem for this prerequisite, or null
+  file_node* file = nullptr;   // the file it refers to; null until attached (by prereqs_enter or later)
   // A one-byte mark whose meaning depends on the list it is on:
   // - a file's prerequisites: set by the update walk when the prerequisite
   //   changed or is newer than the target (the words of $?);
@@ -49,11 +52,11 @@ struct prereq {
   // - prerequisites an implicit chain found through a terminal rule: the
   //   file is not to be searched for rules when the chain is entered.
   uint8_t change_mark = 0;
-  uint8_t makefile_flags = 0;    // on the makefile list only: the reader's mf_ flags for that makefile
-  bool order_only : 1 = false;   // listed after "|": its time never makes the target out of date
-  bool static_pattern : 1 = false;          // name is a static-pattern prerequisite still to combine with stem
+  uint8_t makefile_flags = 0;       // on the makefile list only: the reader's mf_ flags for that makefile
+  bool order_only : 1 = false;      // listed after "|": its time never makes the target out of date
+  bool static_pattern : 1 = false;  // name is a static-pattern prerequisite still to combine with stem
   bool needs_second_expansion : 1 = false;  // name is expanded again once every makefile is read
-  bool missing_ok : 1 = false;   // on the makefile or goal list: a missing file is no error
+  bool missing_ok : 1 = false;              // on the makefile or goal list: a missing file is no error
 
   // Prerequisite records are many and small: they come from a pool that
   // keeps the records of one list close together (new and delete as usual).
@@ -69,45 +72,53 @@ struct file_node {
   // (hname), so that a recipe remakes the file here; it becomes that path
   // once the file is found up to date, or at once for a GPATH directory.
   const char* name = nullptr;
-  const char* hname = nullptr;  // interned key in the table; equal to name unless directory search rekeyed the entry
+  const char* hname =
+      nullptr;  // interned key in the table; equal to name unless directory search rekeyed the entry
   // Always null: directory search rekeys the entry instead (hname above).
   // Only file_table_verify looks at it.
   const char* vpath = nullptr;
-  prereq* prereqs = nullptr;    // every prerequisite in makefile order, order-only and duplicates included
-  graph::recipe* recipe = nullptr;  // the recipe that remakes the file, or null; shared with the rule, not owned
-  const char* stem = nullptr;      // interned stem of the implicit or static pattern rule that applied, or null
-  prereq* also_makes = nullptr;    // the other targets one run of this file's pattern-rule recipe makes
-  file_node* chain_next = nullptr;  // next entry of a double-colon chain, or null
-  file_node* chain_last = nullptr;  // on the chain's first entry: its last entry (itself when alone)
-  file_node* merged_into = nullptr;  // the entry file_rekey merged this one into, or null; see follow_renames
-  ::vars::chain_link* vars = nullptr;          // target-specific variables, filled by init_file_scope
+  prereq* prereqs = nullptr;  // every prerequisite in makefile order, order-only and duplicates included
+  graph::recipe* recipe =
+      nullptr;                   // the recipe that remakes the file, or null; shared with the rule, not owned
+  const char* stem = nullptr;    // interned stem of the implicit or static pattern rule that applied, or null
+  prereq* also_makes = nullptr;  // the other targets one run of this file's pattern-rule recipe makes
+  file_node* chain_next = nullptr;     // next entry of a double-colon chain, or null
+  file_node* chain_last = nullptr;     // on the chain's first entry: its last entry (itself when alone)
+  file_node* merged_into = nullptr;    // the entry file_rekey merged this one into, or null; see follow_renames
+  ::vars::chain_link* vars = nullptr;  // target-specific variables, filled by init_file_scope
   ::vars::chain_link* pattern_vars = nullptr;  // the pattern-specific variables that matched the name
-  file_node* needed_by = nullptr;          // the dependent that last had this file considered ("needed by" messages)
-  file_node* double_colon_head = nullptr;  // first entry of its double-colon chain; null for a single-colon file
-  timestamp known_mtime = ts_unknown;          // modification time once looked up, else ts_unknown
-  timestamp mtime_before_remake = ts_unknown;  // the time known before this run remade the file (set by finish_update)
+  file_node* needed_by = nullptr;  // the dependent that last had this file considered ("needed by" messages)
+  file_node* double_colon_head =
+      nullptr;                         // first entry of its double-colon chain; null for a single-colon file
+  timestamp known_mtime = ts_unknown;  // modification time once looked up, else ts_unknown
+  timestamp mtime_before_remake =
+      ts_unknown;  // the time known before this run remade the file (set by finish_update)
   // The update walk's summary of its last complete look through this
   // intermediate file: valid while update::walk_changes equals looked_at.
   uint64_t looked_at = 0;
   timestamp looked_newest = ts_unknown;  // newest time met below; ts_unknown: none
   uint64_t scope_linked_at = 0;  // the value of vars::scope_changes when this file's scope was last linked
-  int32_t recipe_flags = 0;  // line flags OR-ed into every line: line_silent (.SILENT), line_ignore_errors (.IGNORE)
-  update_status remake_status = status_none;  // how the update came out; final once was_updated is set
+  int32_t recipe_flags =
+      0;  // line flags OR-ed into every line: line_silent (.SILENT), line_ignore_errors (.IGNORE)
+  update_status remake_status = status_none;       // how the update came out; final once was_updated is set
   recipe_state command_state = state_not_started;  // where the recipe stands; set for also_makes too
-  bool is_builtin : 1 = false;       // entered by the built-in rules; cleared once a makefile names it again
-  bool is_precious : 1 = false;      // never deleted on interrupt or as an intermediate (.PRECIOUS)
-  bool is_loaded : 1 = false;        // an object the load directive loaded; remade like a makefile
-  bool low_res_time : 1 = false;     // only whole seconds of its time count (.LOW_RESOLUTION_TIME, archive members)
-  bool implicit_tried : 1 = false;   // implicit rule search was done (or is not wanted) for it
-  bool in_progress : 1 = false;      // on the chain's first entry: its prerequisites are being updated (cycle check)
-  bool was_updated : 1 = false;      // the update of the file is over for this run
-  bool declared_target : 1 = false;  // named as a target of a rule (or made one by a special target or a pattern rule)
+  bool is_builtin : 1 = false;   // entered by the built-in rules; cleared once a makefile names it again
+  bool is_precious : 1 = false;  // never deleted on interrupt or as an intermediate (.PRECIOUS)
+  bool is_loaded : 1 = false;    // an object the load directive loaded; remade like a makefile
+  bool low_res_time : 1 =
+      false;  // only whole seconds of its time count (.LOW_RESOLUTION_TIME, archive members)
+  bool implicit_tried : 1 = false;  // implicit rule search was done (or is not wanted) for it
+  bool in_progress : 1 =
+      false;  // on the chain's first entry: its prerequisites are being updated (cycle check)
+  bool was_updated : 1 = false;  // the update of the file is over for this run
+  bool declared_target : 1 =
+      false;  // named as a target of a rule (or made one by a special target or a pattern rule)
   bool from_command_line : 1 = false;  // named as a goal on the command line
   bool is_phony : 1 = false;           // a prerequisite of .PHONY
   bool is_intermediate : 1 = false;    // made on the way to another file; removed at the end of the run
   bool is_secondary : 1 = false;       // an intermediate that is kept (.SECONDARY)
-  bool missing_ok : 1 = false;         // a missing makefile that is no error (default name, MAKEFILES, -include)
-  bool vpath_ignored : 1 = false;      // must be remade, so the path directory search found is not used
+  bool missing_ok : 1 = false;     // a missing makefile that is no error (default name, MAKEFILES, -include)
+  bool vpath_ignored : 1 = false;  // must be remade, so the path directory search found is not used
   bool pattern_vars_searched : 1 = false;  // pattern_vars was looked up
   bool considered_mark : 1 = false;  // equal to update::pass_mark once the file was considered in this pass
   // Copied from missing_ok when the file's update begins and cleared once

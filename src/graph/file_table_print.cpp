@@ -55,26 +55,46 @@ void print_flag_lines(const file_node* file) {
 void print_time_lines(const file_node* file) {
   char text[timestamp_text_size];
   switch (file->known_mtime) {
-    case ts_unknown: std::puts("#  Modification time never checked."); break;
-    case ts_absent: std::puts("#  File does not exist."); break;
-    case ts_very_old: std::puts("#  File is very old."); break;
-    default: std::printf("#  Last modified %s\n", timestamp_format(text, file->known_mtime)); break;
+    case ts_unknown:
+      std::puts("#  Modification time never checked.");
+      break;
+    case ts_absent:
+      std::puts("#  File does not exist.");
+      break;
+    case ts_very_old:
+      std::puts("#  File is very old.");
+      break;
+    default:
+      std::printf("#  Last modified %s\n", timestamp_format(text, file->known_mtime));
+      break;
   }
   std::puts(file->was_updated ? "#  File has been updated." : "#  File has not been updated.");
 }
 
 void print_state_line(const file_node* file) {
   switch (file->command_state) {
-    case state_prereqs_running: std::puts("#  Dependencies recipe running (THIS IS A BUG)."); return;
-    case state_running: std::puts("#  Recipe currently running (THIS IS A BUG)."); return;
+    case state_prereqs_running:
+      std::puts("#  Dependencies recipe running (THIS IS A BUG).");
+      return;
+    case state_running:
+      std::puts("#  Recipe currently running (THIS IS A BUG).");
+      return;
     case state_not_started:
-    case state_finished: break;
+    case state_finished:
+      break;
   }
   switch (file->remake_status) {
-    case status_success: std::puts("#  Successfully updated."); break;
-    case status_question: std::puts("#  Needs to be updated (-q is set)."); break;
-    case status_failed: std::puts("#  Failed to be updated."); break;
-    case status_none: break;
+    case status_success:
+      std::puts("#  Successfully updated.");
+      break;
+    case status_question:
+      std::puts("#  Needs to be updated (-q is set).");
+      break;
+    case status_failed:
+      std::puts("#  Failed to be updated.");
+      break;
+    case status_none:
+      break;
   }
 }
 

@@ -27,13 +27,12 @@ void merge_recipes(file_node* target, file_node* source, const char* key) {
   const run::source_loc& theirs = target->recipe->location;
   if (theirs.file != nullptr) {
     run::msg_error(where, "Recipe was specified for file '%s' at %s:%lu,", source->name, theirs.file,
-                      theirs.line);
+                   theirs.line);
   } else {
     run::msg_error(where, "Recipe for file '%s' was found by implicit rule search,", source->name);
   }
   run::msg_error(where, "but '%s' is now considered the same file as '%s'.", source->name, key);
-  run::msg_error(where, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key,
-                    source->name);
+  run::msg_error(where, "Recipe for '%s' will be ignored in favor of the one for '%s'.", key, source->name);
 }
 
 void merge_colon_kinds(file_node* target, file_node* source, const char* key) {

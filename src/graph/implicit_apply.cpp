@@ -42,7 +42,8 @@ file_node* enter_intermediate(const prereq_found& found) {
   real->declared_target = true;
   real->is_intermediate = true;
   real->implicit_tried = true;
-  if (found.matched_pattern != nullptr && names_precious_pattern(found.matched_pattern)) real->is_precious = true;
+  if (found.matched_pattern != nullptr && names_precious_pattern(found.matched_pattern))
+    real->is_precious = true;
   for (prereq* p = real->prereqs; p != nullptr; p = p->next) {
     if (p->name == nullptr) continue;
     p->file = file_add(p->name);

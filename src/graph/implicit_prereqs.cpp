@@ -49,8 +49,18 @@ bool is_plain_name(const std::string& text) {
   if (text.empty() || text[0] == '~' || (text.size() > 2 && text[0] == '.' && text[1] == '/')) return false;
   for (const char c : text) {
     switch (c) {
-      case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
-      case '\\': case '(': case ')': case '?': case '*': case '[':
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+      case '\v':
+      case '\f':
+      case '\\':
+      case '(':
+      case ')':
+      case '?':
+      case '*':
+      case '[':
         return false;
       default:
         break;

@@ -116,7 +116,9 @@ bool match_target(const search_subject& subject, pattern_rule* rule, unsigned in
 // list is short for nearly every name, and an insertion sort then needs no
 // buffer of its own.
 void sort_by_stem_length(std::vector<rule_candidate>* candidates) {
-  const auto shorter = [](const rule_candidate& a, const rule_candidate& b) { return a.stem_length < b.stem_length; };
+  const auto shorter = [](const rule_candidate& a, const rule_candidate& b) {
+    return a.stem_length < b.stem_length;
+  };
   if (candidates->size() > 32) {
     std::stable_sort(candidates->begin(), candidates->end(), shorter);
     return;
@@ -193,13 +195,15 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   const char* name = entry.name;
   const known_presence known = presence_known(name);
   if (known == known_presence::impossible) {
-    run::debug_trace(run::debug_implicit, subject.depth, entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
-                                                : "Rejecting impossible implicit prerequisite '%s'.\n",
-                   name);
+    run::debug_trace(run::debug_implicit, subject.depth,
+                     entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
+                                   : "Rejecting impossible implicit prerequisite '%s'.\n",
+                     name);
     return verdict::ruled_out;
   }
   run::debug_trace(run::debug_implicit, subject.depth,
-                 entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n", name);
+                   entry.literal ? "Trying rule prerequisite '%s'.\n" : "Trying implicit prerequisite '%s'.\n",
+                   name);
   prereq_found accepted;
   accepted.order_only = entry.order_only;
   if (known == known_presence::present || is_own_prereq(subject.file, name) || file_find(name) != nullptr ||
@@ -215,7 +219,8 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
     return verdict::accepted;
   }
   if (!intermediates_allowed) return verdict::failed;
-  run::debug_trace(run::debug_implicit, subject.depth, "Looking for a rule with intermediate file '%s'.\n", name);
+  run::debug_trace(run::debug_implicit, subject.depth, "Looking for a rule with intermediate file '%s'.\n",
+                   name);
   name = core::intern_string(name);
   accepted.name = name;
   file_node* temporary = new file_node();
@@ -250,7 +255,8 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
     run::debug_trace(run::debug_implicit, subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
     return false;
   }
-  run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown, stem_text);
+  run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown,
+                   stem_text);
   stem->assign(stem_text, candidate->stem_chars);
   pattern_rule* rule = candidate->rule;
   if (rule->prereqs == nullptr) return true;
@@ -319,7 +325,8 @@ bool apply_implicit_rule(file_node* file, unsigned depth) {
   run::debug_trace(run::debug_implicit, depth, "Looking for an implicit rule for '%s'.\n", file->name);
   if (search_pattern_rules(file, false, depth, 0)) return true;
   if (!is_member_name(file->name)) return false;
-  run::debug_trace(run::debug_implicit, depth, "Looking for archive-member implicit rule for '%s'.\n", file->name);
+  run::debug_trace(run::debug_implicit, depth, "Looking for archive-member implicit rule for '%s'.\n",
+                   file->name);
   return search_pattern_rules(file, true, depth, 0);
 }
 

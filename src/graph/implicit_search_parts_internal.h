@@ -17,17 +17,17 @@ struct pattern_rule;
 struct rule_candidate {
   pattern_rule* rule = nullptr;  // null once ruled out
   unsigned target_index = 0;
-  size_t stem_length = 0;        // with the directory part when dir_prefixed (sort key)
-  size_t stem_start = 0;         // where the stem begins in the name searched
-  size_t stem_chars = 0;         // the stem's own length
-  bool dir_prefixed = false;     // the directory part was split off before matching
+  size_t stem_length = 0;     // with the directory part when dir_prefixed (sort key)
+  size_t stem_start = 0;      // where the stem begins in the name searched
+  size_t stem_chars = 0;      // the stem's own length
+  bool dir_prefixed = false;  // the directory part was split off before matching
 };
 
 // One prerequisite name accepted for the rule being tried.
 struct prereq_found {
-  const char* name = nullptr;              // interned
-  const char* matched_pattern = nullptr;   // for an intermediate: the target pattern that made it
-  file_node* intermediate_entry = nullptr; // for an intermediate: the temporary its search filled
+  const char* name = nullptr;               // interned
+  const char* matched_pattern = nullptr;    // for an intermediate: the target pattern that made it
+  file_node* intermediate_entry = nullptr;  // for an intermediate: the temporary its search filled
   bool order_only = false;
 };
 
@@ -36,7 +36,7 @@ struct search_subject {
   file_node* file = nullptr;
   const char* name = nullptr;  // the file's name, or its "(member)" part
   size_t length = 0;
-  size_t dir_length = 0;       // length of the directory part (0: none)
+  size_t dir_length = 0;  // length of the directory part (0: none)
   unsigned depth = 0;
   unsigned level = 0;
   // For the shortcuts (set by prepare_shortcuts): the hash of the directory
@@ -67,7 +67,7 @@ inline std::string& store_text(name_store* store) {
 struct candidate_name {
   const char* name = nullptr;  // interned, or held by the search's name_store
   bool order_only = false;
-  bool literal = false;        // the very text of the rule's prerequisite
+  bool literal = false;  // the very text of the rule's prerequisite
 };
 
 // Turns the prerequisites of `rule` into names for the stem `stem`; plain

@@ -49,17 +49,17 @@ void build_bucket(unsigned char last) {
 // The listing where the names of one prerequisite pattern land for subjects
 // in one directory.
 struct pattern_place {
-  std::string subject_dir;          // the subject's directory part (the key, with `pattern`)
+  std::string subject_dir;  // the subject's directory part (the key, with `pattern`)
   const char* pattern = nullptr;
-  bool usable = false;              // one "%", no text the name-list parser would rewrite
-  size_t pattern_dir = 0;           // length of the pattern's own directory part
-  const char* head = nullptr;       // the pattern's text after its directory, before the "%"
+  bool usable = false;         // one "%", no text the name-list parser would rewrite
+  size_t pattern_dir = 0;      // length of the pattern's own directory part
+  const char* head = nullptr;  // the pattern's text after its directory, before the "%"
   size_t head_length = 0;
-  const char* tail = nullptr;       // after the "%"
+  const char* tail = nullptr;  // after the "%"
   size_t tail_length = 0;
-  uint32_t dir_hash = 0;            // of the directory the names land in
-  bool looked_up = false;           // `listing` is set
-  dir_listing* listing = nullptr;   // null: the directory cannot be listed
+  uint32_t dir_hash = 0;           // of the directory the names land in
+  bool looked_up = false;          // `listing` is set
+  dir_listing* listing = nullptr;  // null: the directory cannot be listed
 };
 
 // Open addressing over (directory text, pattern); grows at half full.
@@ -101,7 +101,8 @@ void describe_pattern(pattern_place* place, uint32_t subject_hash) {
   place->tail = percent + 1;
   place->tail_length = std::strlen(place->tail);
   place->dir_hash = extend_dir_hash(subject_hash, pattern, place->pattern_dir);
-  place->usable = is_plain_text(place->head, place->head_length) && is_plain_text(place->tail, place->tail_length);
+  place->usable = is_plain_text(place->head, place->head_length) &&
+                  is_plain_text(place->tail, place->tail_length);
 }
 
 // The listing of the place's directory, looked up the first time as a
@@ -153,7 +154,8 @@ void scan_name(void* item, void* state) {
   shape_scan* scan = static_cast<shape_scan*>(state);
   if (scan->matched || file->impossible || file->length < scan->head_length + scan->tail_length) return;
   if (std::memcmp(file->name, scan->head, scan->head_length) != 0) return;
-  scan->matched = std::memcmp(file->name + file->length - scan->tail_length, scan->tail, scan->tail_length) == 0;
+  scan->matched = std::memcmp(file->name + file->length - scan->tail_length, scan->tail, scan->tail_length) ==
+                  0;
 }
 
 // True when the listing may hold a name with `head` before the stem and
@@ -188,8 +190,21 @@ bool listing_may_hold(pattern_place* place) {
 bool is_plain_text(const char* text, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     switch (text[i]) {
-      case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
-      case '\\': case '(': case ')': case '?': case '*': case '[': case '%': case '/': case ':':
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+      case '\v':
+      case '\f':
+      case '\\':
+      case '(':
+      case ')':
+      case '?':
+      case '*':
+      case '[':
+      case '%':
+      case '/':
+      case ':':
         return false;
       default:
         break;
@@ -200,14 +215,15 @@ bool is_plain_text(const char* text, size_t length) {
 
 // True when one of the subject's own prerequisites is named the subject's
 // directory part + the pattern up to its "%" + the stem + the tail.
-bool names_own_prereq(const search_subject& subject, size_t dir_length, const pattern_place& place, const char* stem,
-                      size_t stem_length) {
+bool names_own_prereq(const search_subject& subject, size_t dir_length, const pattern_place& place,
+                      const char* stem, size_t stem_length) {
   const size_t before = place.pattern_dir + place.head_length;
   const size_t length = dir_length + before + stem_length + place.tail_length;
   for (const prereq* own = subject.file->prereqs; own != nullptr; own = own->next) {
     const char* name = own->name != nullptr ? own->name : own->file->name;
     if (std::strlen(name) != length) continue;
-    if (std::memcmp(name, subject.name, dir_length) == 0 && std::memcmp(name + dir_length, place.pattern, before) == 0 &&
+    if (std::memcmp(name, subject.name, dir_length) == 0 &&
+        std::memcmp(name + dir_length, place.pattern, before) == 0 &&
         std::memcmp(name + dir_length + before, stem, stem_length) == 0 &&
         std::memcmp(name + dir_length + before + stem_length, place.tail, place.tail_length) == 0)
       return true;
@@ -234,7 +250,8 @@ const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last) {
 
 void prepare_shortcuts(search_subject* subject) {
   subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);
-  subject->plain_rest = is_plain_text(subject->name + subject->dir_length, subject->length - subject->dir_length);
+  subject->plain_rest =
+      is_plain_text(subject->name + subject->dir_length, subject->length - subject->dir_length);
 }
 
 bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p) {
@@ -257,8 +274,11 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
   const size_t length = head_length + stem_length + tail_length;
   if (length == 0) return false;
   // "./x" and "~/x" are rewritten before look-up: leave them to the full search.
-  const char leading = dir_length > 0 ? subject.name[0] : place->pattern_dir > 0 ? p->name[0]
-                       : head_length > 0 ? head[0] : stem_length > 0 ? stem[0] : tail[0];
+  const char leading = dir_length > 0           ? subject.name[0]
+                       : place->pattern_dir > 0 ? p->name[0]
+                       : head_length > 0        ? head[0]
+                       : stem_length > 0        ? stem[0]
+                                                : tail[0];
   if (leading == '.' || leading == '~') return false;
 
   // The name is head + stem + tail in the directory of the subject joined

@@ -153,8 +153,8 @@ struct archive_group {
 
 // Puts the name of `word` into `buffer`, opening, continuing or closing an
 // archive group; false when the word gives no name ("lib(" or ")" alone).
-bool assemble_name(std::string* buffer, archive_group* group, const char* word, size_t length,
-                   const char* rest, uint16_t stops) {
+bool assemble_name(std::string* buffer, archive_group* group, const char* word, size_t length, const char* rest,
+                   uint16_t stops) {
   const char* open = group->prefix == 0 ? static_cast<const char*>(std::memchr(word, '(', length)) : nullptr;
   if (open != nullptr && word[0] != '(' && word[length - 1] != ')' && !group->closer_missing) {
     if (closer_ahead(rest, stops)) {

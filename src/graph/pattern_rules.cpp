@@ -23,9 +23,7 @@ unsigned longest_suffix = 0;
 namespace {
 
 // The name a prerequisite is shown by.
-const char* shown_name(const prereq* element) {
-  return element->name ? element->name : element->file->name;
-}
+const char* shown_name(const prereq* element) { return element->name ? element->name : element->file->name; }
 
 bool same_prereqs(const prereq* a, const prereq* b) {
   for (; a && b; a = a->next, b = b->next)
@@ -37,8 +35,7 @@ bool same_prereqs(const prereq* a, const prereq* b) {
 bool same_targets(const pattern_rule* fresh, const pattern_rule* old) {
   for (unsigned i = 0; i < fresh->pattern_count; ++i) {
     unsigned j = 0;
-    while (j < old->pattern_count && std::strcmp(fresh->target_patterns[i], old->target_patterns[j]) == 0)
-      ++j;
+    while (j < old->pattern_count && std::strcmp(fresh->target_patterns[i], old->target_patterns[j]) == 0) ++j;
     if (j == old->pattern_count) return true;
   }
   return false;
@@ -94,8 +91,8 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old) {
   return true;
 }
 
-bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
-                       bool terminal, prereq* prereqs, graph::recipe* recipe, bool override_old) {
+bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count, bool terminal,
+                       prereq* prereqs, graph::recipe* recipe, bool override_old) {
   pattern_rule* rule = new pattern_rule();
   rule->target_patterns = static_cast<const char**>(core::alloc_or_die(count * sizeof(char*)));
   rule->pattern_lengths = static_cast<uint32_t*>(core::alloc_or_die(count * sizeof(uint32_t)));

@@ -15,12 +15,12 @@ struct pattern_rule {
   pattern_rule* next = nullptr;
   const char** target_patterns = nullptr;  // interned, each with one %
   uint32_t* pattern_lengths = nullptr;
-  const char** after_percent = nullptr;    // just past the % of each pattern
-  prereq* prereqs = nullptr;               // prerequisite patterns, not attached to files
-  graph::recipe* recipe = nullptr;          // shared, never freed with the rule
+  const char** after_percent = nullptr;  // just past the % of each pattern
+  prereq* prereqs = nullptr;             // prerequisite patterns, not attached to files
+  graph::recipe* recipe = nullptr;       // shared, never freed with the rule
   uint16_t pattern_count = 0;
-  bool is_terminal = false;                // written with ::
-  bool being_tried = false;                // in use by implicit search
+  bool is_terminal = false;  // written with ::
+  bool being_tried = false;  // in use by implicit search
 };
 
 // Head and tail of the list, in search order.
@@ -44,8 +44,8 @@ extern unsigned longest_suffix;
 bool add_pattern_rule(pattern_rule* rule, bool override_old);
 // Builds a rule over `count` interned target patterns whose % are at
 // `percents`, taking over `prereqs`, and adds it; true when it was added.
-bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count,
-                       bool terminal, prereq* prereqs, graph::recipe* recipe, bool override_old);
+bool make_pattern_rule(const char* const* patterns, const char* const* percents, unsigned count, bool terminal,
+                       prereq* prereqs, graph::recipe* recipe, bool override_old);
 // Adds a built-in rule with one target pattern (`target`), the prerequisite
 // patterns written in `prereq_text` and a recipe of `recipe_text`; an
 // identical rule already listed wins.

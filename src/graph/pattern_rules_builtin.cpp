@@ -69,8 +69,8 @@ void install_builtin_pattern(const char* target, const char* prereq_text, const 
   const char* percent = core::percent_position_interned(&pattern);
   std::string text = prereq_text;
   char* cursor = text.data();
-  prereq* prereqs = graph::parse_name_list_of<prereq>(&cursor, 0, nullptr,
-                                                       graph::names_no_glob | graph::names_no_archive);
+  prereq* prereqs =
+      graph::parse_name_list_of<prereq>(&cursor, 0, nullptr, graph::names_no_glob | graph::names_no_archive);
   // The recipe is made only for a rule that is kept.
   if (!make_pattern_rule(&pattern, &percent, 1, terminal, prereqs, nullptr, false)) return;
   graph::recipe* made = new graph::recipe();

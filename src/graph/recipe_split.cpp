@@ -48,7 +48,8 @@ uint8_t line_flags(const char* line) {
       break;
     }
   }
-  if ((flags & line_recursive) == 0 && (std::strstr(c, "$(MAKE)") != nullptr || std::strstr(c, "${MAKE}") != nullptr)) {
+  if ((flags & line_recursive) == 0 &&
+      (std::strstr(c, "$(MAKE)") != nullptr || std::strstr(c, "${MAKE}") != nullptr)) {
     flags |= line_recursive;
   }
   return flags;

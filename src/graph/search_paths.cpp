@@ -97,7 +97,8 @@ bool pattern_matches(const search_path* path, const char* name) {
 }
 
 bool never_searched(const char* name) {
-  return platform::is_dir_separator(name[0]) || (platform::has_drive_letters() && name[0] != '\0' && name[1] == ':');
+  return platform::is_dir_separator(name[0]) ||
+         (platform::has_drive_letters() && name[0] != '\0' && name[1] == ':');
 }
 
 void print_dirs(const search_path* path) {
@@ -115,8 +116,9 @@ void set_search_path(char* pattern, char* dirs) {
       search_path* path = *link;
       bool same = pattern == nullptr ||
                   (std::strcmp(path->pattern, pattern) == 0 &&
-                   (path->percent_at == nullptr ? percent == nullptr
-                                                : percent != nullptr && path->percent_at - path->pattern == percent - pattern));
+                   (path->percent_at == nullptr
+                        ? percent == nullptr
+                        : percent != nullptr && path->percent_at - path->pattern == percent - pattern));
       if (same) {
         *link = path->next;
         delete path;
@@ -198,7 +200,8 @@ const char* search_one_path(const search_path* path, const char* name, graph::ti
       platform::file_time found;
       // A failure here means the listing was out of date.
       if (platform::file_mtime(candidate.c_str(), &found) != 0) continue;
-      if (time != nullptr) *time = graph::timestamp_from_seconds(candidate.c_str(), found.seconds, found.nanoseconds);
+      if (time != nullptr)
+        *time = graph::timestamp_from_seconds(candidate.c_str(), found.seconds, found.nanoseconds);
     }
     if (dir != nullptr) *dir = static_cast<unsigned>(i);
     return core::intern_string(candidate.c_str());

@@ -12,9 +12,9 @@ namespace graph {
 // One pattern with its directories.
 struct search_path {
   search_path* next = nullptr;
-  const char* pattern = nullptr;      // interned, escaping backslashes of % removed
-  const char* percent_at = nullptr;   // the unescaped % in `pattern`, or null
-  std::vector<const char*> dirs;      // the directory cache's names, in the order written
+  const char* pattern = nullptr;     // interned, escaping backslashes of % removed
+  const char* percent_at = nullptr;  // the unescaped % in `pattern`, or null
+  std::vector<const char*> dirs;     // the directory cache's names, in the order written
   size_t longest_dir = 0;
 };
 

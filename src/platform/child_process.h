@@ -6,20 +6,20 @@ namespace platform {
 
 // One started child, or one start that failed (reported when it is waited for).
 struct process_record {
-  long pid = -1;         // the system's process number; -1 for a failed start
-  int exit_value = 0;    // exit code once collected; for a failed start, its error number
-  int end_signal = 0;    // the signal that ended the child, else 0
-  int sys_error = 0;     // system error of the last failure on this record
-  int error_kind = 0;    // 0 none, else one of the error kinds below
+  long pid = -1;       // the system's process number; -1 for a failed start
+  int exit_value = 0;  // exit code once collected; for a failed start, its error number
+  int end_signal = 0;  // the signal that ended the child, else 0
+  int sys_error = 0;   // system error of the last failure on this record
+  int error_kind = 0;  // 0 none, else one of the error kinds below
   bool collected = false;
 };
 
 // Why a record failed.  Only the Windows layer tells the first three apart;
 // a start that the system refused is error_start_failed everywhere.
 enum : int {
-  error_wait_failed = 101,          // waiting for the child or reading its exit code failed
-  error_program_unreadable = 102,   // the program file found could not be read
-  error_no_command_line = 103,      // no command line or environment block could be built
+  error_wait_failed = 101,         // waiting for the child or reading its exit code failed
+  error_program_unreadable = 102,  // the program file found could not be read
+  error_no_command_line = 103,     // no command line or environment block could be built
   error_start_failed = 104,
 };
 // The most children registered at once; further starts are refused.

@@ -12,8 +12,8 @@ void install_crash_handler(const char* program_text, const unsigned* debug_word,
 // Composes "<program>: Interrupt/Exception caught (code = 0x.., addr = 0x..)\n"
 // into `buffer` of `capacity` bytes (NUL included); a long program text is cut
 // so the line always ends complete.  Returns the length.  Async-signal-safe.
-unsigned format_crash_report(char* buffer, unsigned capacity, const char* program_text,
-                             unsigned long code, const void* address);
+unsigned format_crash_report(char* buffer, unsigned capacity, const char* program_text, unsigned long code,
+                             const void* address);
 // The long form shown under verbose debugging, composed the same way.
 unsigned format_crash_report_verbose(char* buffer, unsigned capacity, const char* program_text,
                                      unsigned long code, unsigned long flags, const void* address);

@@ -48,8 +48,7 @@ void put_address(bounded_text* out, const void* address) {
 }
 
 // head + program + tail, where only the program text is cut to make room.
-unsigned compose(char* buffer, unsigned capacity, const char* head, const char* program,
-                 const char* tail) {
+unsigned compose(char* buffer, unsigned capacity, const char* head, const char* program, const char* tail) {
   if (capacity == 0) return 0;
   unsigned fixed = text_length(head) + text_length(tail);
   unsigned room = capacity - 1 > fixed ? capacity - 1 - fixed : 0;
@@ -63,8 +62,8 @@ unsigned compose(char* buffer, unsigned capacity, const char* head, const char* 
 
 }  // namespace
 
-unsigned format_crash_report(char* buffer, unsigned capacity, const char* program_text,
-                             unsigned long code, const void* address) {
+unsigned format_crash_report(char* buffer, unsigned capacity, const char* program_text, unsigned long code,
+                             const void* address) {
   char tail_data[96];
   bounded_text tail{tail_data, sizeof tail_data, 0};
   put(&tail, ": Interrupt/Exception caught (code = 0x", ~0u);
@@ -94,8 +93,10 @@ unsigned append_access_violation(char* buffer, unsigned capacity, unsigned lengt
                                  const void* address) {
   if (length >= capacity) return length;
   bounded_text out{buffer, capacity, length};
-  put(&out, is_write ? "Access violation: write operation at address 0x"
-                     : "Access violation: read operation at address 0x", ~0u);
+  put(&out,
+      is_write ? "Access violation: write operation at address 0x"
+               : "Access violation: read operation at address 0x",
+      ~0u);
   put_address(&out, address);
   put(&out, "\n", ~0u);
   return out.length;

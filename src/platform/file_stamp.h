@@ -18,7 +18,8 @@ file_stamp read_file_stamp(const char* path);
 
 // Whether a file stamped `before` and now stamped `now` was changed.
 inline bool stamp_changed(const file_stamp& before, const file_stamp& now) {
-  return before.regular != now.regular || before.seconds != now.seconds || before.nanoseconds != now.nanoseconds;
+  return before.regular != now.regular || before.seconds != now.seconds ||
+         before.nanoseconds != now.nanoseconds;
 }
 
 }  // namespace platform

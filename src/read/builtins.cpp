@@ -56,8 +56,8 @@ void install_builtin_suffix_rules() {
 void define_builtin_vars() {
   if (run::settings.no_builtin_variables) return;
   for (const builtin_var* entry = builtin_vars; entry->name != nullptr; ++entry) {
-    vars::define_var(entry->name, std::strlen(entry->name), value_of(*entry), vars::origin_default, true, nullptr,
-                     nullptr);
+    vars::define_var(entry->name, std::strlen(entry->name), value_of(*entry), vars::origin_default, true,
+                     nullptr, nullptr);
   }
 }
 

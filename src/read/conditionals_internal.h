@@ -6,7 +6,6 @@
 
 #include "run/messages.h"
 
-
 namespace reader {
 
 // State of one open conditional level.

@@ -2,7 +2,9 @@
 // rule that offers one.
 #pragma once
 
-namespace graph { struct prereq; }
+namespace graph {
+struct prereq;
+}
 
 namespace reader {
 

@@ -29,7 +29,13 @@ namespace reader {
 
 namespace {
 
-enum directive_kind { directive_load, directive_vpath, directive_export, directive_unexport, directive_include };
+enum directive_kind {
+  directive_load,
+  directive_vpath,
+  directive_export,
+  directive_unexport,
+  directive_include
+};
 
 struct directive_word {
   const char* text;
@@ -38,10 +44,10 @@ struct directive_word {
 };
 
 constexpr directive_word directive_words[] = {
-    {"load", directive_load, false},          {"vpath", directive_vpath, false},
-    {"-load", directive_load, true},          {"export", directive_export, false},
-    {"include", directive_include, false},    {"unexport", directive_unexport, false},
-    {"-include", directive_include, true},    {"sinclude", directive_include, true},
+    {"load", directive_load, false},       {"vpath", directive_vpath, false},
+    {"-load", directive_load, true},       {"export", directive_export, false},
+    {"include", directive_include, false}, {"unexport", directive_unexport, false},
+    {"-include", directive_include, true}, {"sinclude", directive_include, true},
 };
 
 // export NAME... / unexport NAME...; bare, they switch export_all.
@@ -68,7 +74,8 @@ void mark_exports(eval_state* state, const char* rest, bool exported) {
 void include_makefiles(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
+  graph::prereq* list =
+      graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   if (!list) return;
   unsigned flags = mf_included | mf_no_tilde;
@@ -109,7 +116,8 @@ void enter_loaded_object(const char* name, bool quiet) {
 void load_objects(eval_state* state, const char* rest, bool quiet) {
   char* names = vars::expand_alloc(rest, nullptr);
   char* cursor = names;
-  graph::prereq* list = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
+  graph::prereq* list =
+      graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_nul, nullptr, graph::names_no_archive);
   std::free(names);
   for (graph::prereq* entry = list; entry; entry = entry->next) {
     const char* name = entry->name;

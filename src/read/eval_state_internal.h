@@ -4,7 +4,9 @@
 
 #include <cstddef>
 
-namespace graph { struct prereq; }
+namespace graph {
+struct prereq;
+}
 
 namespace reader {
 
@@ -12,29 +14,29 @@ struct line_source;
 
 // The rule whose recipe lines are being collected.
 struct pending_rule {
-  graph::prereq* targets = nullptr;        // name-list entries; null: no rule pending
-  const char* static_pattern = nullptr;    // interned target pattern of a static pattern rule
-  const char* pattern_percent = nullptr;   // its unescaped '%'
-  char* prereq_text = nullptr;             // owned; null when the rule has none
+  graph::prereq* targets = nullptr;       // name-list entries; null: no rule pending
+  const char* static_pattern = nullptr;   // interned target pattern of a static pattern rule
+  const char* pattern_percent = nullptr;  // its unescaped '%'
+  char* prereq_text = nullptr;            // owned; null when the rule has none
   bool double_colon = false;
-  char prefix_char = '\t';                 // recipe prefix in force on the rule line
+  char prefix_char = '\t';  // recipe prefix in force on the rule line
   unsigned long rule_line = 0;
-  unsigned long recipe_line = 0;           // line of the first recipe line
-  char* recipe_text = nullptr;             // grows by doubling
+  unsigned long recipe_line = 0;  // line of the first recipe line
+  char* recipe_text = nullptr;    // grows by doubling
   size_t recipe_length = 0;
   size_t recipe_capacity = 0;
 };
 
 struct eval_state {
   line_source* source = nullptr;
-  bool set_default = false;           // rules here may set the default goal
+  bool set_default = false;  // rules here may set the default goal
   pending_rule rule;
   bool drop_recipe_lines = false;     // the last rule line had no targets
   bool skipping_define_body = false;  // a define met while skipping
   bool skipping = false;              // the conditional stack says skip
   char* scratch = nullptr;            // working copy of the line, reused
   size_t scratch_size = 0;
-  long line_count = 0;                // physical lines of the current line, added to where after it
+  long line_count = 0;  // physical lines of the current line, added to where after it
 };
 
 // Records the pending rule (if any) and forgets it; also clears the recipe,

@@ -3,7 +3,6 @@
 
 #include "run/messages.h"
 
-
 namespace reader {
 
 // Reads `text` (modified in place) as makefile lines at `loc` (null: none).

@@ -5,7 +5,6 @@
 
 #include "run/settings.h"
 
-
 namespace reader {
 
 // Interned directory names, null-terminated; null before setup_include_dirs.

@@ -52,8 +52,8 @@ bool refill(line_source* source, char** start, char** out, char** in) {
 // Appends the physical line [in, end) to the logical line at `out`; a NUL
 // hides the rest of the physical line, and a CR before the newline is
 // dropped.  Returns the new end of the logical line.
-char* append_physical(line_source* source, char* out, const char* in, const char* end,
-                      bool has_newline, long lines_before) {
+char* append_physical(line_source* source, char* out, const char* in, const char* end, bool has_newline,
+                      long lines_before) {
   const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<size_t>(end - in)));
   if (nul) {
     run::source_loc here{source->where.file, source->where.line + static_cast<unsigned long>(lines_before)};
@@ -133,7 +133,7 @@ void init_file_source(line_source* source, platform::makefile_stream* file, cons
   // Room for the bytes, the terminator of a last line without newline, and
   // one more so that the first read comes back short at the end.
   const uint64_t wanted = size >= 0 ? static_cast<uint64_t>(size) + 2 : file_buffer_most;
-  source->buffer_size = wanted < file_buffer_least ? file_buffer_least
+  source->buffer_size = wanted < file_buffer_least  ? file_buffer_least
                         : wanted > file_buffer_most ? file_buffer_most
                                                     : static_cast<size_t>(wanted);
 }

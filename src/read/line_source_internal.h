@@ -8,18 +8,17 @@
 #include "platform/makefile_stream.h"
 #include "run/messages.h"
 
-
 namespace reader {
 
 struct line_source {
-  char* line = nullptr;       // start of the current logical line
-  char* next_pos = nullptr;   // where the next line starts: the text's, or the unread bytes of the file buffer
-  char* buffer = nullptr;     // the text, or the read buffer of a file
-  size_t buffer_size = 0;     // text length, or read-buffer capacity
+  char* line = nullptr;      // start of the current logical line
+  char* next_pos = nullptr;  // where the next line starts: the text's, or the unread bytes of the file buffer
+  char* buffer = nullptr;    // the text, or the read buffer of a file
+  size_t buffer_size = 0;    // text length, or read-buffer capacity
   platform::makefile_stream* file = nullptr;  // null for a text source
-  run::source_loc where;   // file name (null for eval text) and current line number
-  char* data_end = nullptr;   // file sources: end of the bytes read into the buffer
-  bool file_ended = false;    // file sources: the last read found the end
+  run::source_loc where;                      // file name (null for eval text) and current line number
+  char* data_end = nullptr;                   // file sources: end of the bytes read into the buffer
+  bool file_ended = false;                    // file sources: the last read found the end
 };
 
 // Makes `source` read the open `file`, named `name` for messages, from line 1.

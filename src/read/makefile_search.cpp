@@ -40,9 +40,9 @@ std::vector<platform::makefile_stream*> open_makefiles;
 
 // What opening a makefile learned of its time, kept for the makefile stage.
 struct opened_status {
-  const char* name;        // interned: the name the file had when opened
+  const char* name;  // interned: the name the file had when opened
   platform::file_time mtime;
-  uint64_t taken_at;       // run::fs_change_count then
+  uint64_t taken_at;  // run::fs_change_count then
 };
 std::unordered_map<const graph::file_node*, opened_status> opened_statuses;
 
@@ -99,8 +99,8 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
   // the variables defined there, so the text lives for the run.
   const char* given = core::intern_string(name);
   if (open_makefiles.size() >= max_include_depth) {
-    run::msg_fatal(vars::reading_location, "%s: included too deeply (more than %u levels)",
-                      given, static_cast<unsigned>(max_include_depth));
+    run::msg_fatal(vars::reading_location, "%s: included too deeply (more than %u levels)", given,
+                   static_cast<unsigned>(max_include_depth));
   }
   char* home_name = (!(flags & mf_no_tilde) && name[0] == '~') ? vars::expand_tilde(name) : nullptr;
   if (home_name != nullptr) name = home_name;
@@ -114,8 +114,10 @@ int read_one_makefile(const char* name, unsigned flags, graph::prereq** recorded
       found.assign(*dir).append("/").append(name);
       file = open_or_die(found.c_str(), &status);
     }
-    if (file != nullptr) name = found.c_str();
-    else errno = open_error;
+    if (file != nullptr)
+      name = found.c_str();
+    else
+      errno = open_error;
   }
   const int open_error = errno;
   const char* recorded = core::intern_string(name);

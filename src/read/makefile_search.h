@@ -10,11 +10,10 @@
 #include "run/run_state.h"
 #include "run/settings.h"
 
-
 namespace graph {
 struct file_node;
 struct prereq;
-}
+}  // namespace graph
 
 namespace reader {
 

@@ -17,7 +17,7 @@ void enter_posix_mode() {
     const char* value;
   };
   static constexpr posix_default defaults[] = {
-      {".SHELLFLAGS", "-ec"}, {"ARFLAGS", "-rv"},  {"CC", "c99"},          {"CFLAGS", "-O"},
+      {".SHELLFLAGS", "-ec"}, {"ARFLAGS", "-rv"}, {"CC", "c99"},          {"CFLAGS", "-O"},
       {"FC", "fort77"},       {"FFLAGS", "-O 1"}, {"SCCSGETFLAGS", "-s"},
   };
   for (const posix_default& d : defaults)

@@ -33,12 +33,12 @@ namespace {
 // Where the text of a rule line stands once its targets are known.
 struct rule_text {
   const run::source_loc* where = nullptr;  // the rule line
-  std::string expanded;        // the expanded words, up to and with the rule colon's text
-  size_t after_colon = 0;      // in `expanded`, past the colon or colons
+  std::string expanded;                    // the expanded words, up to and with the rule colon's text
+  size_t after_colon = 0;                  // in `expanded`, past the colon or colons
   bool double_colon = false;
-  char* rest = nullptr;        // the line as read after the expanded words
+  char* rest = nullptr;              // the line as read after the expanded words
   const char* raw_recipe = nullptr;  // after an unquoted ';' of the line as read
-  std::string recipe;          // after a ';' that expansion produced
+  std::string recipe;                // after a ';' that expansion produced
   bool has_recipe = false;
 };
 
@@ -124,7 +124,8 @@ char* find_pattern_colon(char* text) {
 // Reads the target pattern of a static pattern rule into the pending rule.
 void take_static_pattern(char* text, pending_rule* rule, const run::source_loc* where) {
   char* cursor = text;
-  graph::prereq* names = graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_colon, nullptr, graph::names_no_glob);
+  graph::prereq* names =
+      graph::parse_name_list_of<graph::prereq>(&cursor, core::cc_colon, nullptr, graph::names_no_glob);
   if (!names) run::msg_fatal(where, "missing target pattern");
   if (names->next) run::msg_fatal(where, "multiple target patterns");
   const char* pattern = names->name;

@@ -6,8 +6,9 @@
 
 #include "run/messages.h"
 
-
-namespace graph { struct prereq; }
+namespace graph {
+struct prereq;
+}
 
 namespace reader {
 
@@ -34,9 +35,8 @@ rule_word next_rule_word(const char* position);
 // the pattern-rule list.  Takes over `targets` (freed) and `prereq_text`
 // (edited in place, then released); the recipe text is copied.
 void record_rule(graph::prereq* targets, const char* static_pattern, const char* pattern_percent,
-                 char* prereq_text, unsigned long recipe_line, const char* recipe_text,
-                 size_t recipe_length, bool double_colon, char prefix_char,
-                 const run::source_loc* rule_loc);
+                 char* prereq_text, unsigned long recipe_line, const char* recipe_text, size_t recipe_length,
+                 bool double_colon, char prefix_char, const run::source_loc* rule_loc);
 
 // The interned part of `target` matched by the % of the static pattern
 // `pattern` (whose % is at `percent`), or null when the target does not match.

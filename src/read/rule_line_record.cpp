@@ -40,7 +40,7 @@ void unescape_colons(char* text) {
 }
 
 graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
-                          size_t length, char prefix_char) {
+                           size_t length, char prefix_char) {
   if (length == 0) return nullptr;
   graph::recipe* made = new graph::recipe();
   // The recipe outlives the makefile's reading; its file name must too.
@@ -76,9 +76,8 @@ void free_prereqs(graph::prereq* list) {
   }
 }
 
-void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool has_static,
-                         bool double_colon, graph::prereq* prereqs, graph::recipe* made,
-                         const run::source_loc* rule_loc) {
+void record_pattern_rule(graph::prereq* targets, const char* first_percent, bool has_static, bool double_colon,
+                         graph::prereq* prereqs, graph::recipe* made, const run::source_loc* rule_loc) {
   if (has_static) run::msg_fatal(rule_loc, "mixed implicit and static pattern rules");
   unsigned count = 0;
   for (const graph::prereq* t = targets; t; t = t->next) ++count;
@@ -120,9 +119,8 @@ const char* static_pattern_stem(const char* target, const char* pattern, const c
 }
 
 void record_rule(graph::prereq* targets, const char* static_pattern, const char* pattern_percent,
-                 char* prereq_text, unsigned long recipe_line, const char* recipe_text,
-                 size_t recipe_length, bool double_colon, char prefix_char,
-                 const run::source_loc* rule_loc) {
+                 char* prereq_text, unsigned long recipe_line, const char* recipe_text, size_t recipe_length,
+                 bool double_colon, char prefix_char, const run::source_loc* rule_loc) {
   if (graph::graph_finalized) run::msg_fatal(rule_loc, "prerequisites cannot be defined in recipes");
   const char* first_percent = core::percent_position_interned(&targets->name);
   graph::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);

@@ -4,15 +4,17 @@
 
 #include "run/messages.h"
 
-
-namespace graph { struct prereq; struct recipe; }
+namespace graph {
+struct prereq;
+struct recipe;
+}  // namespace graph
 
 namespace reader {
 
 // What every explicit target of one rule shares.
 struct explicit_rule {
-  const char* pattern = nullptr;  // static target pattern, or null
-  const char* percent = nullptr;  // its unescaped %
+  const char* pattern = nullptr;     // static target pattern, or null
+  const char* percent = nullptr;     // its unescaped %
   graph::prereq* prereqs = nullptr;  // given to the last target; null once given away
   graph::recipe* recipe = nullptr;
   bool double_colon = false;

@@ -5,7 +5,9 @@
 #include "run/messages.h"
 #include "vars/variables.h"
 
-namespace graph { struct prereq; }
+namespace graph {
+struct prereq;
+}
 
 namespace reader {
 

@@ -18,7 +18,8 @@ bool interrupt_cleanup_running();
 
 // A safe point: costs one load when no interrupt is pending.
 inline void safe_point() {
-  if (platform::interrupt_signal != 0) [[unlikely]] deal_with_interrupt();
+  if (platform::interrupt_signal != 0) [[unlikely]]
+    deal_with_interrupt();
 }
 
 }  // namespace run

@@ -8,7 +8,6 @@
 #include "run/run_state.h"
 #include "run/settings.h"
 
-
 namespace run {
 
 bool directory_announced = false;

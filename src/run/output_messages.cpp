@@ -77,8 +77,7 @@ void msg_fatal(const source_loc* loc, const char* format, ...) {
 void msg_perror(const char* prefix, const char* name) {
   // Copied now: printing may itself change errno or the library's text buffer.
   std::string reason = platform::errno_text(errno);
-  msg_error(nullptr, "%s%s: %s", prefix, name,
-            reason.c_str());
+  msg_error(nullptr, "%s%s: %s", prefix, name, reason.c_str());
 }
 
 void msg_fatal_perror(const char* name) {

@@ -7,7 +7,6 @@
 #include "run/messages.h"
 #include "run/output_buffer.h"
 
-
 namespace run {
 
 namespace {
@@ -16,8 +15,7 @@ constexpr int last_listed_signal = 22;
 // The table is indexed by this platform's numbers for the six standard
 // signals, so a text always names the signal that really ended the job.
 static_assert(SIGINT <= last_listed_signal && SIGILL <= last_listed_signal && SIGFPE <= last_listed_signal &&
-              SIGSEGV <= last_listed_signal && SIGTERM <= last_listed_signal &&
-              SIGABRT <= last_listed_signal);
+              SIGSEGV <= last_listed_signal && SIGTERM <= last_listed_signal && SIGABRT <= last_listed_signal);
 
 const char* signal_texts[last_listed_signal + 1];
 // "Signal " and up to 20 digits with a sign.

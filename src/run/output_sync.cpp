@@ -71,8 +71,8 @@ void init_output(output_sink* sink) {
 void begin_output() {
   output_sink* sink = current_output;
   if (sink != nullptr && sink->collect && sink->out_fd < 0 && sink->err_fd < 0) attach_collect_files(sink);
-  if ((settings.sync_mode == sync_type::none || settings.sync_mode == sync_type::recurse) && !directory_announced &&
-      settings.print_directory) {
+  if ((settings.sync_mode == sync_type::none || settings.sync_mode == sync_type::recurse) &&
+      !directory_announced && settings.print_directory) {
     directory_announced = announce_directory(true) != 0;
   }
 }

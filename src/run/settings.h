@@ -2,8 +2,12 @@
 // from the command line, MAKEFLAGS and QORMAKEFLAGS, and those derived from them.
 #pragma once
 
-namespace vars { struct var_record; }
-namespace graph { struct prereq; }
+namespace vars {
+struct var_record;
+}
+namespace graph {
+struct prereq;
+}
 
 namespace run {
 
@@ -67,11 +71,11 @@ struct switch_settings {
   char* jobserver_auth = nullptr;
   // Whether -j was given on this run's own command line (not in MAKEFLAGS).
   bool job_slots_on_command_line = false;
-  char* sync_mutex = nullptr;         // --sync-mutex: the output lock's name
+  char* sync_mutex = nullptr;  // --sync-mutex: the output lock's name
 
   // Derived after each decoding.
-  unsigned debug_mask = 0;            // debug_* bits of -d and --debug
-  bool verify_file_table = false;     // any debug output is on
+  unsigned debug_mask = 0;                // debug_* bits of -d and --debug
+  bool verify_file_table = false;         // any debug output is on
   sync_type sync_mode = sync_type::none;  // from sync_text
 };
 

@@ -51,10 +51,10 @@ bool summary_outdates(const look_summary& summary, timestamp dependent_time) {
 bool may_reuse_looks() { return (run::settings.debug_mask & run::debug_verbose) == 0; }
 
 graph::update_status check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
-                look_summary* summary);
+                                 look_summary* summary);
 
 graph::update_status look_through(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
-                 look_summary* summary) {
+                                  look_summary* summary) {
   if (file->command_state != graph::state_running) {
     if (file->command_state == graph::state_prereqs_running) file->considered_mark = !pass_mark;
     graph::set_recipe_state(file, graph::state_not_started);
@@ -84,7 +84,8 @@ graph::update_status look_through(file_node* file, unsigned depth, timestamp dep
     }
     p->file = graph::follow_renames(p->file);
     if (status != graph::status_success && !run::settings.keep_going) break;
-    if (p->file->command_state == graph::state_running || p->file->command_state == graph::state_prereqs_running) {
+    if (p->file->command_state == graph::state_running ||
+        p->file->command_state == graph::state_prereqs_running) {
       deps_running = true;
     }
     link = &p->next;
@@ -96,8 +97,8 @@ graph::update_status look_through(file_node* file, unsigned depth, timestamp dep
 
 // Looks through the intermediate `file`, or reuses the summary of its last
 // complete look.
-graph::update_status look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
-                          look_summary* summary) {
+graph::update_status look_through_or_reuse(file_node* file, unsigned depth, timestamp dependent_time,
+                                           bool* must_remake, look_summary* summary) {
   uint64_t epoch = walk_epoch();
   bool reuse = may_reuse_looks();
   if (reuse && file->looked_at == epoch && file->command_state == graph::state_not_started) {
@@ -118,7 +119,7 @@ graph::update_status look_through_or_reuse(file_node* file, unsigned depth, time
 }
 
 graph::update_status check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
-                look_summary* summary) {
+                                 look_summary* summary) {
   unsigned inner = depth + 1;
   file_node* first = file;
   chain_head(file)->in_progress = true;
@@ -155,7 +156,8 @@ graph::update_status check_below(file_node* file, unsigned depth, timestamp depe
 
 }  // namespace
 
-graph::update_status check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake) {
+graph::update_status check_prerequisite(file_node* file, unsigned depth, timestamp dependent_time,
+                                        bool* must_remake) {
   look_summary summary;
   return check_below(file, depth, dependent_time, must_remake, &summary);
 }

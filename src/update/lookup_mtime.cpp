@@ -92,8 +92,8 @@ timestamp settle_mtime(file_node* file, timestamp time) {
   for (file_node* entry = file->double_colon_head != nullptr ? file->double_colon_head : file; entry != nullptr;
        entry = entry->chain_next) {
     // A file that existed before the run was not made as an intermediate.
-    if (time != graph::ts_absent && entry->command_state == graph::state_not_started && !entry->implicit_tried &&
-        entry->is_intermediate) {
+    if (time != graph::ts_absent && entry->command_state == graph::state_not_started &&
+        !entry->implicit_tried && entry->is_intermediate) {
       entry->is_intermediate = false;
     }
     entry->known_mtime = time;

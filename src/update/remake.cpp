@@ -76,7 +76,8 @@ void finish_update(file_node* file) {
 
   if ((was_running && !file->is_phony) || touched) {
     unsigned lines = 0;
-    if ((run::settings.question || run::settings.just_print || run::settings.touch) && file->recipe != nullptr) {
+    if ((run::settings.question || run::settings.just_print || run::settings.touch) &&
+        file->recipe != nullptr) {
       lines = lines_before_recursive_tail(file->recipe);
     } else if (file->declared_target && file->recipe == nullptr) {
       lines = 1;
@@ -88,12 +89,14 @@ void finish_update(file_node* file) {
     graph::timestamp newest = file->known_mtime;
     file_node* entry = file->double_colon_head;
     for (; entry != nullptr && entry->was_updated; entry = entry->chain_next) {
-      if (newest != graph::ts_unknown && (entry->known_mtime == graph::ts_unknown || entry->known_mtime > newest)) {
+      if (newest != graph::ts_unknown &&
+          (entry->known_mtime == graph::ts_unknown || entry->known_mtime > newest)) {
         newest = entry->known_mtime;
       }
     }
     if (entry == nullptr) {
-      for (entry = file->double_colon_head; entry != nullptr; entry = entry->chain_next) entry->known_mtime = newest;
+      for (entry = file->double_colon_head; entry != nullptr; entry = entry->chain_next)
+        entry->known_mtime = newest;
     }
   }
 
@@ -124,7 +127,8 @@ void report_no_rule(file_node* file) {
     if (!keep_going) {
       run::msg_fatal(nullptr, "No rule to make target '%s', needed by '%s'", file->name, file->needed_by->name);
     }
-    run::msg_error(nullptr, "*** No rule to make target '%s', needed by '%s'.", file->name, file->needed_by->name);
+    run::msg_error(nullptr, "*** No rule to make target '%s', needed by '%s'.", file->name,
+                   file->needed_by->name);
   } else {
     if (!keep_going) run::msg_fatal(nullptr, "No rule to make target '%s'", file->name);
     run::msg_error(nullptr, "*** No rule to make target '%s'.", file->name);

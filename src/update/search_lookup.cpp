@@ -18,7 +18,8 @@ using graph::timestamp;
 search_outcome search_paths_lookup(file_node** file, timestamp* time) {
   timestamp learned = graph::ts_unknown;
   const char* found = graph::find_in_search_paths((*file)->name, &learned, nullptr, nullptr);
-  if (found == nullptr && std::strncmp((*file)->name, "-l", 2) == 0) found = find_library_file((*file)->name, &learned);
+  if (found == nullptr && std::strncmp((*file)->name, "-l", 2) == 0)
+    found = find_library_file((*file)->name, &learned);
   if (found == nullptr) return search_outcome::not_found;
   if (learned != graph::ts_unknown) (*file)->known_mtime = learned;
   size_t dir_length = std::strlen(found) - std::strlen((*file)->name) - 1;

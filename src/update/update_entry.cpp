@@ -102,16 +102,16 @@ bool note_changed_prereqs(entry_walk& walk) {
     if (missing || (run::settings.debug_mask & (run::debug_basic | run::debug_verbose)) == 0) continue;
     if (p->order_only) {
       run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is order-only for target '%s'.\n",
-                 shown_name(p), file->name);
+                       shown_name(p), file->name);
     } else if (t == graph::ts_absent) {
       run::debug_trace(run::debug_basic, walk.inner, "Prerequisite '%s' of target '%s' does not exist.\n",
-                 shown_name(p), file->name);
+                       shown_name(p), file->name);
     } else if (p->change_mark) {
-      run::debug_trace(run::debug_basic, walk.inner, "Prerequisite '%s' is newer than target '%s'.\n", shown_name(p),
-                 file->name);
+      run::debug_trace(run::debug_basic, walk.inner, "Prerequisite '%s' is newer than target '%s'.\n",
+                       shown_name(p), file->name);
     } else {
       run::debug_trace(run::debug_verbose, walk.inner, "Prerequisite '%s' is older than target '%s'.\n",
-                 shown_name(p), file->name);
+                       shown_name(p), file->name);
     }
   }
   return any_changed;
@@ -121,13 +121,14 @@ bool note_changed_prereqs(entry_walk& walk) {
 bool must_remake(entry_walk& walk, bool any_changed, unsigned depth) {
   file_node* file = walk.file;
   if (file->double_colon_head != nullptr && file->prereqs == nullptr) {
-    run::debug_trace(run::debug_basic, depth, "Target '%s' is double-colon and has no prerequisites.\n", file->name);
+    run::debug_trace(run::debug_basic, depth, "Target '%s' is double-colon and has no prerequisites.\n",
+                     file->name);
     return true;
   }
-  if (walk.target_time != graph::ts_absent && file->declared_target && file->recipe == nullptr && !any_changed &&
-      !run::force_remake) {
+  if (walk.target_time != graph::ts_absent && file->declared_target && file->recipe == nullptr &&
+      !any_changed && !run::force_remake) {
     run::debug_trace(run::debug_verbose, depth, "No recipe for '%s' and no prerequisites actually changed.\n",
-               file->name);
+                     file->name);
     return false;
   }
   if (!walk.remake_needed && file->recipe != nullptr && run::force_remake) {
@@ -217,7 +218,8 @@ graph::update_status update_entry(file_node* file, unsigned depth) {
   run::debug_trace(run::debug_verbose, depth, "Considering target file '%s'.\n", file->name);
   if (file->was_updated) {
     if (file->remake_status > graph::status_none) {
-      run::debug_trace(run::debug_verbose, depth, "Recently tried and failed to update file '%s'.\n", file->name);
+      run::debug_trace(run::debug_verbose, depth, "Recently tried and failed to update file '%s'.\n",
+                       file->name);
       if (file->no_diagnostic && !file->missing_ok) report_no_rule(file);
       return file->remake_status;
     }
@@ -273,7 +275,8 @@ graph::update_status update_entry(file_node* file, unsigned depth) {
     }
     return walk.prereq_status;
   }
-  if (file->command_state == graph::state_prereqs_running) graph::set_recipe_state(file, graph::state_not_started);
+  if (file->command_state == graph::state_prereqs_running)
+    graph::set_recipe_state(file, graph::state_not_started);
 
   bool any_changed = note_changed_prereqs(walk);
   if (!must_remake(walk, any_changed, depth)) return finish_up_to_date(file, depth);

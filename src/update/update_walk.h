@@ -30,8 +30,8 @@ graph::update_status update_entry(graph::file_node* file, unsigned depth);
 // Brings the prerequisite `file` up to date, looking through intermediate
 // files; sets *must_remake when the dependent (of time `dependent_time`)
 // has to be remade.
-graph::update_status check_prerequisite(graph::file_node* file, unsigned depth,
-                                        graph::timestamp dependent_time, bool* must_remake);
+graph::update_status check_prerequisite(graph::file_node* file, unsigned depth, graph::timestamp dependent_time,
+                                        bool* must_remake);
 // Starts or simulates the remaking of a file that must be remade.
 void start_remake(graph::file_node* file);
 // Records that the update of `file` is over (also called by the job machinery).

@@ -56,7 +56,8 @@ void find_recipe(graph::file_node* file, unsigned depth, const char* default_tex
   if (!file->is_phony && file->recipe == nullptr && !file->implicit_tried) {
     bool found = graph::apply_implicit_rule(file, depth);
     run::debug_trace(run::debug_implicit, depth,
-               found ? "Found an implicit rule for '%s'.\n" : "No implicit rule found for '%s'.\n", file->name);
+                     found ? "Found an implicit rule for '%s'.\n" : "No implicit rule found for '%s'.\n",
+                     file->name);
     file->implicit_tried = true;
   }
   if (file->recipe == nullptr && !file->declared_target && graph::default_rule_file != nullptr &&

@@ -15,9 +15,7 @@ namespace vars {
 
 namespace {
 
-bool is_env_origin(var_origin origin) {
-  return origin == origin_environment || origin == origin_env_override;
-}
+bool is_env_origin(var_origin origin) { return origin == origin_environment || origin == origin_env_override; }
 
 // Whether `var` goes to children; may settle a target variable's export state.
 bool exported(var_record* var) {

@@ -81,9 +81,8 @@ void restore_output_buffer(char* buffer, size_t size) {
 
 void enter_frame(scan_frame* frame, const char* text, size_t length) {
   if (expansion_depth >= max_expansion_depth) {
-    run::msg_fatal(current_expansion_location(),
-                      "expansion nested too deeply (more than %u levels)",
-                      static_cast<unsigned>(max_expansion_depth));
+    run::msg_fatal(current_expansion_location(), "expansion nested too deeply (more than %u levels)",
+                   static_cast<unsigned>(max_expansion_depth));
   }
   ++expansion_depth;
   frame->outer = innermost_frame;

@@ -6,8 +6,9 @@
 
 #include "run/messages.h"
 
-
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace vars {
 
@@ -25,7 +26,9 @@ extern const run::source_loc* reading_location;
 // previous one back on every way out of the block.
 class reading_location_guard {
  public:
-  explicit reading_location_guard(const run::source_loc* where) : saved_(reading_location) { reading_location = where; }
+  explicit reading_location_guard(const run::source_loc* where) : saved_(reading_location) {
+    reading_location = where;
+  }
   ~reading_location_guard() { reading_location = saved_; }
   reading_location_guard(const reading_location_guard&) = delete;
   reading_location_guard& operator=(const reading_location_guard&) = delete;

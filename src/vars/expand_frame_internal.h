@@ -15,7 +15,7 @@ namespace vars {
 struct scan_frame {
   scan_frame* outer = nullptr;
   const char* text = nullptr;
-  size_t length = 0;   // bytes scanned; text[length] need not be the terminator
+  size_t length = 0;     // bytes scanned; text[length] need not be the terminator
   char* copy = nullptr;  // owned private copy that `text` points to, or null
 };
 

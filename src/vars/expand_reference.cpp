@@ -18,8 +18,7 @@ namespace {
 
 // $(NAME:PATTERN=REPLACEMENT) with the colon at name[colon] and the first
 // equals sign after it at name[equals].
-char* append_substitution(char* output, const char* name, size_t length, size_t colon,
-                          size_t equals) {
+char* append_substitution(char* output, const char* name, size_t length, size_t colon, size_t equals) {
   var_record* var = lookup_var(name, colon);
   if (!var) {
     warn_undefined(name, colon);
@@ -52,8 +51,8 @@ char* append_substitution(char* output, const char* name, size_t length, size_t 
   }
 
   char* expanded = var->recursive ? expand_recursive_var(var, nullptr) : nullptr;
-  output = subst_words(output, expanded ? expanded : var->value, pattern, pattern_percent,
-                       replacement, replacement_percent);
+  output = subst_words(output, expanded ? expanded : var->value, pattern, pattern_percent, replacement,
+                       replacement_percent);
   std::free(expanded);
   std::free(texts);
   return output;

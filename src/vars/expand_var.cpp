@@ -54,8 +54,7 @@ char* append_joined_value(char* output, const char* name, size_t length) {
 
 void warn_undefined(const char* name, size_t length) {
   if (!run::settings.warn_undefined) return;
-  run::msg_error(reading_location, "warning: undefined variable '%.*s'",
-                    static_cast<int>(length), name);
+  run::msg_error(reading_location, "warning: undefined variable '%.*s'", static_cast<int>(length), name);
 }
 
 char* append_recursive_value(char* output, var_record* var, graph::file_node* file) {
@@ -67,9 +66,8 @@ char* append_recursive_value(char* output, var_record* var, graph::file_node* fi
 
   if (var->in_expansion) {
     if (var->reentry_allowance == 0) {
-      run::msg_fatal(current_expansion_location(),
-                        "Recursive variable '%.*s' references itself (eventually)",
-                        static_cast<int>(var->name_length), var->name);
+      run::msg_fatal(current_expansion_location(), "Recursive variable '%.*s' references itself (eventually)",
+                     static_cast<int>(var->name_length), var->name);
     }
     --var->reentry_allowance;
   }

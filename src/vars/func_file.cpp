@@ -19,13 +19,11 @@ namespace {
 
 [[noreturn]] void file_failure(const char* what, const char* file_name, int error_number) {
   const char* reason = platform::errno_text(error_number);
-  run::msg_fatal(reading_location, "%s: %s: %s",
-                    what, file_name, reason);
+  run::msg_fatal(reading_location, "%s: %s: %s", what, file_name, reason);
 }
 
 [[noreturn]] void invalid_operation(const char* operation) {
-  run::msg_fatal(reading_location, "Invalid file operation: %s",
-                    operation);
+  run::msg_fatal(reading_location, "Invalid file operation: %s", operation);
 }
 
 void write_file(const char* file_name, bool append, const char* text) {

@@ -85,8 +85,7 @@ bool literal_matches(const filter_pattern& pattern, const filter_word& word) {
 // Marks the words equal to some literal pattern, one lookup per pattern.
 void match_literals_hashed(std::vector<filter_word>& words, const std::vector<filter_pattern>& patterns) {
   core::hash_table table;
-  core::ht_setup(&table, static_cast<uint32_t>(words.size()), word_hash_primary, word_hash_step,
-                 word_compare);
+  core::ht_setup(&table, static_cast<uint32_t>(words.size()), word_hash_primary, word_hash_step, word_compare);
   for (filter_word& word : words) {
     void** slot = core::ht_probe(&table, &word);
     if (core::ht_slot_empty(slot)) {

@@ -31,8 +31,7 @@ size_t drive_length(const char* text, size_t length) {
 // a word that starts at a separator).  Sets *root to the length of the part
 // that .. never removes and *rest to what remains of the word.  False when
 // the working directory is needed and unknown.
-bool absolute_start(const char* word, size_t length, std::string* path, size_t* root,
-                    const char** rest) {
+bool absolute_start(const char* word, size_t length, std::string* path, size_t* root, const char** rest) {
   *rest = word;
   if (drive_length(word, length) != 0) {
     path->assign(word, 2);

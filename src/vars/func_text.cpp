@@ -21,8 +21,7 @@ char* func_subst(char* output, char** args, const char*) {
     return buffer_append(output, to.data(), to.size());
   }
   size_t copied = 0;
-  for (size_t found = text.find(from); found != std::string_view::npos;
-       found = text.find(from, copied)) {
+  for (size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, copied)) {
     output = buffer_append(output, text.data() + copied, found - copied);
     output = buffer_append(output, to.data(), to.size());
     copied = found + from.size();

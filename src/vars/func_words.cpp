@@ -30,8 +30,7 @@ unsigned word_index(const char* text, const char* complaint) {
   const char* digits_end = start;
   while (digits_end < end && core::is_digit(*digits_end)) ++digits_end;
   if (start == end || digits_end != end) {
-    run::msg_fatal(current_expansion_location(),
-                      "%s: '%s'", complaint, text);
+    run::msg_fatal(current_expansion_location(), "%s: '%s'", complaint, text);
   }
   return core::parse_decimal_saturating(start, UINT_MAX, nullptr);
 }
@@ -52,8 +51,7 @@ const char* nth_word(const char* text, unsigned index, size_t* length) {
 char* func_word(char* output, char** args, const char*) {
   unsigned index = word_index(args[0], "non-numeric first argument to 'word' function");
   if (index == 0) {
-    run::msg_fatal(current_expansion_location(),
-                      "first argument to 'word' function must be greater than 0");
+    run::msg_fatal(current_expansion_location(), "first argument to 'word' function must be greater than 0");
   }
   size_t length;
   const char* word = nth_word(args[1], index, &length);
@@ -64,8 +62,8 @@ char* func_wordlist(char* output, char** args, const char*) {
   unsigned first = word_index(args[0], "non-numeric first argument to 'wordlist' function");
   unsigned last = word_index(args[1], "non-numeric second argument to 'wordlist' function");
   if (first == 0) {
-    run::msg_fatal(current_expansion_location(),
-                      "invalid first argument to 'wordlist' function: '%d'", static_cast<int>(first));
+    run::msg_fatal(current_expansion_location(), "invalid first argument to 'wordlist' function: '%d'",
+                   static_cast<int>(first));
   }
   if (last < first) return output;
   size_t length;

@@ -44,8 +44,8 @@ void find_scanned_text(const char* at, const char** base, size_t* length, scan_f
 
 // Splits [start, close) into arguments; the argument numbered max_args (when
 // there is a limit) keeps the rest, commas included.  Returns the count.
-unsigned split_args(const char* base, size_t start, size_t close, char open, char closer,
-                    unsigned max_args, arg_span* spans) {
+unsigned split_args(const char* base, size_t start, size_t close, char open, char closer, unsigned max_args,
+                    arg_span* spans) {
   unsigned count = 0;
   size_t arg_start = start;
   int depth = 0;
@@ -123,16 +123,17 @@ bool handle_function_call(char** output, const char** scan) {
     }
   }
   if (close >= length || base[close] == '\0') {
-    run::msg_fatal(current_expansion_location(),
-                      "unterminated call to function '%s': missing '%c'", entry->name, closer);
+    run::msg_fatal(current_expansion_location(), "unterminated call to function '%s': missing '%c'",
+                   entry->name, closer);
   }
 
   // Nearly every call has a few arguments: their spans and pointers live on
   // the stack, and only a call with many commas takes them from the heap.
   arg_span inline_spans[inline_args];
   char* inline_pointers[inline_args + 1];
-  arg_span* spans = commas < inline_args ? inline_spans
-                                         : static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
+  arg_span* spans = commas < inline_args
+                        ? inline_spans
+                        : static_cast<arg_span*>(core::alloc_or_die((commas + 1) * sizeof(arg_span)));
   unsigned count = split_args(base, start, close, open, closer, entry->max_args, spans);
   char** args = count <= inline_args ? inline_pointers
                                      : static_cast<char**>(core::alloc_or_die((count + 1) * sizeof(char*)));
@@ -184,20 +185,16 @@ bool handle_function_call(char** output, const char** scan) {
   return true;
 }
 
-size_t arg_length(const char* arg) {
-  return arg == borrowed_arg ? borrowed_length : std::strlen(arg);
-}
+size_t arg_length(const char* arg) { return arg == borrowed_arg ? borrowed_length : std::strlen(arg); }
 
 char* run_function(char* output, unsigned count, char** args, const function_entry* entry) {
   if (count < entry->min_args) {
-    run::msg_fatal(current_expansion_location(),
-                      "insufficient number of arguments (%d) to function '%s'",
-                      static_cast<int>(count), entry->name);
+    run::msg_fatal(current_expansion_location(), "insufficient number of arguments (%d) to function '%s'",
+                   static_cast<int>(count), entry->name);
   }
   if (count == 0 && !entry->owned_result) return output;
   if (!entry->handler.builtin && !entry->handler.loaded) {
-    run::msg_fatal(current_expansion_location(),
-                      "unimplemented on this platform: function '%s'", entry->name);
+    run::msg_fatal(current_expansion_location(), "unimplemented on this platform: function '%s'", entry->name);
   }
   if (entry->handler.builtin) return entry->handler.builtin(output, args, entry->name);
 

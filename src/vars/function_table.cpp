@@ -22,8 +22,8 @@ std::vector<function_entry*> loaded_entries;
 
 enum arg_mode : bool { unexpanded = false, expanded = true };
 
-constexpr function_entry builtin(const char* name, uint8_t min_args, uint8_t max_args,
-                                 arg_mode mode, builtin_handler body) {
+constexpr function_entry builtin(const char* name, uint8_t min_args, uint8_t max_args, arg_mode mode,
+                                 builtin_handler body) {
   function_entry entry;
   entry.handler.builtin = body;
   entry.name = name;
@@ -133,7 +133,7 @@ const function_entry* lookup_builtin(const char* text) {
 }
 
 function_entry* define_function(const run::source_loc* loc, const char* name, unsigned min_args,
-                     unsigned max_args, unsigned flags, loaded_handler handler) {
+                                unsigned max_args, unsigned flags, loaded_handler handler) {
   size_t name_length = std::strlen(name);
   size_t length = name_run(name, name + name_length);
   if (length == 0) run::msg_fatal(loc, "Empty function name");
@@ -142,12 +142,12 @@ function_entry* define_function(const run::source_loc* loc, const char* name, un
   }
   if (length > 255) run::msg_fatal(loc, "Function name too long: %s", name);
   if (min_args > 255) {
-    run::msg_fatal(loc, "Invalid minimum argument count (%d) for function %s",
-                      static_cast<int>(min_args), name);
+    run::msg_fatal(loc, "Invalid minimum argument count (%d) for function %s", static_cast<int>(min_args),
+                   name);
   }
   if (max_args > 255 || (max_args != 0 && max_args < min_args)) {
-    run::msg_fatal(loc, "Invalid maximum argument count (%d) for function %s",
-                      static_cast<int>(max_args), name);
+    run::msg_fatal(loc, "Invalid maximum argument count (%d) for function %s", static_cast<int>(max_args),
+                   name);
   }
   function_entry* entry = new function_entry;
   loaded_entries.push_back(entry);

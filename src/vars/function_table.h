@@ -53,6 +53,6 @@ const function_entry* lookup_function_in(const char* text, const char* end);
 // and argument counts are fatal at `loc`.  Returns the new entry, which stays
 // valid until the table starts afresh.
 function_entry* define_function(const run::source_loc* loc, const char* name, unsigned min_args,
-                     unsigned max_args, unsigned flags, loaded_handler handler);
+                                unsigned max_args, unsigned flags, loaded_handler handler);
 
 }  // namespace vars

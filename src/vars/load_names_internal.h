@@ -7,8 +7,8 @@
 namespace vars {
 
 struct load_request {
-  std::string file;    // the object's file name
-  std::string symbol;  // the setup symbol; empty: none given
+  std::string file;           // the object's file name
+  std::string symbol;         // the setup symbol; empty: none given
   bool empty_symbol = false;  // the parentheses were given but empty
 };
 

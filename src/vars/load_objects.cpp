@@ -92,8 +92,7 @@ void* open_object(const run::source_loc* loc, bool no_error, const char* file, c
   }
   void* setup = platform::find_library_symbol(lib, symbol, &error);
   if (setup == nullptr) {
-    run::msg_fatal(loc,
-                   "Failed to load symbol %s from %s: %s", symbol, file, error.c_str());
+    run::msg_fatal(loc, "Failed to load symbol %s from %s: %s", symbol, file, error.c_str());
   }
   loaded_object* fresh = new loaded_object;
   fresh->name = core::strdup_or_die(file);
@@ -122,8 +121,7 @@ void close_object(loaded_object* object) {
   object->functions.clear();
   std::string error;
   if (!platform::close_library(object->handle, &error)) {
-    run::msg_error(nullptr, "dlclose: %s: %s", object->name,
-                   error.c_str());
+    run::msg_error(nullptr, "dlclose: %s: %s", object->name, error.c_str());
   }
   object->handle = nullptr;
 }

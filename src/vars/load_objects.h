@@ -6,7 +6,9 @@
 
 #include "run/messages.h"
 
-namespace platform { struct library; }
+namespace platform {
+struct library;
+}
 
 namespace vars {
 
@@ -14,8 +16,8 @@ struct function_entry;
 
 struct loaded_object {
   loaded_object* next = nullptr;
-  const char* name = nullptr;               // the file name as given (owned copy)
-  platform::library* handle = nullptr;      // null once closed
+  const char* name = nullptr;              // the file name as given (owned copy)
+  platform::library* handle = nullptr;     // null once closed
   std::vector<function_entry*> functions;  // the functions its setup added
 };
 

@@ -51,13 +51,16 @@ void merge_sets(var_set* to, var_set* from) {
     core::hash_table* to;
     core::hash_table* from;
   } both{&to->table, &from->table};
-  core::ht_visit_with(&from->table, [](void* item, void* arg) {
-    sets* tables = static_cast<sets*>(arg);
-    void** slot = core::ht_probe(tables->to, item);
-    if (!core::ht_slot_empty(slot)) return;
-    core::ht_take(tables->from, item);
-    core::ht_put_at(tables->to, item, slot);
-  }, &both);
+  core::ht_visit_with(
+      &from->table,
+      [](void* item, void* arg) {
+        sets* tables = static_cast<sets*>(arg);
+        void** slot = core::ht_probe(tables->to, item);
+        if (!core::ht_slot_empty(slot)) return;
+        core::ht_take(tables->from, item);
+        core::ht_put_at(tables->to, item, slot);
+      },
+      &both);
 }
 
 }  // namespace

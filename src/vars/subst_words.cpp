@@ -14,8 +14,7 @@ bool is_word_edge(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
 // Without a % in the pattern: whole-word occurrences are replaced,
 // everything else (white space included) is copied unchanged.
-char* subst_whole_words(char* output, const char* text, const char* pattern,
-                        const char* replacement) {
+char* subst_whole_words(char* output, const char* text, const char* pattern, const char* replacement) {
   size_t length = std::strlen(text);
   size_t pattern_length = std::strlen(pattern);
   size_t replacement_length = std::strlen(replacement);
@@ -23,8 +22,7 @@ char* subst_whole_words(char* output, const char* text, const char* pattern,
   size_t at = 0;
   while (at <= length) {
     bool starts_word = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t';
-    if (starts_word && pattern_length <= length - at &&
-        std::memcmp(text + at, pattern, pattern_length) == 0 &&
+    if (starts_word && pattern_length <= length - at && std::memcmp(text + at, pattern, pattern_length) == 0 &&
         is_word_edge(text[at + pattern_length])) {
       output = buffer_append(output, text + copied, at - copied);
       output = buffer_append(output, replacement, replacement_length);
@@ -57,8 +55,7 @@ char* subst_words(char* output, const char* text, const char* pattern, const cha
   const char* cursor = text;
   size_t length;
   while (const char* word = core::next_word(&cursor, &length)) {
-    bool matches = length >= prefix_length + suffix_length &&
-                   std::memcmp(word, pattern, prefix_length) == 0 &&
+    bool matches = length >= prefix_length + suffix_length && std::memcmp(word, pattern, prefix_length) == 0 &&
                    std::memcmp(word + length - suffix_length, suffix, suffix_length) == 0;
     size_t stem_length = matches ? length - prefix_length - suffix_length : 0;
     // A matching word whose output is empty adds no separator either.

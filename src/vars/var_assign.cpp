@@ -62,8 +62,8 @@ var_record* assign_shell(const run::source_loc* loc, const char* text, var_origi
 
 }  // namespace
 
-var_record* assign_var(const run::source_loc* loc, const char* name, const char* value,
-                       var_origin origin, var_flavor flavor, bool target_scope) {
+var_record* assign_var(const run::source_loc* loc, const char* name, const char* value, var_origin origin,
+                       var_flavor flavor, bool target_scope) {
   size_t length = std::strlen(name);
   char* owned = nullptr;
   const char* text = value;

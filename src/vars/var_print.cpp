@@ -14,13 +14,20 @@ namespace {
 
 const char* origin_print_text(var_origin origin) {
   switch (origin) {
-    case origin_default: return "default";
-    case origin_environment: return "environment";
-    case origin_file: return "makefile";
-    case origin_env_override: return "environment under -e";
-    case origin_command_line: return "command line";
-    case origin_override: return "'override' directive";
-    case origin_automatic: return "automatic";
+    case origin_default:
+      return "default";
+    case origin_environment:
+      return "environment";
+    case origin_file:
+      return "makefile";
+    case origin_env_override:
+      return "environment under -e";
+    case origin_command_line:
+      return "command line";
+    case origin_override:
+      return "'override' directive";
+    case origin_automatic:
+      return "automatic";
   }
   std::abort();  // an origin outside the enumeration is an internal error
 }

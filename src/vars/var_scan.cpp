@@ -22,11 +22,16 @@ var_flavor operator_at(const char* p, const char** after) {
   if (p[1] == '=') {
     *after = p + 2;
     switch (p[0]) {
-      case ':': return flavor_simple;
-      case '+': return flavor_append;
-      case '?': return flavor_conditional;
-      case '!': return flavor_shell;
-      default: return flavor_none;
+      case ':':
+        return flavor_simple;
+      case '+':
+        return flavor_append;
+      case '?':
+        return flavor_conditional;
+      case '!':
+        return flavor_shell;
+      default:
+        return flavor_none;
     }
   }
   if (p[0] == ':' && p[1] == ':' && p[2] == '=') {
@@ -87,8 +92,7 @@ var_record* read_assignment(var_record* templ, const char* text) {
   return templ;
 }
 
-var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin,
-                           bool target_scope) {
+var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin, bool target_scope) {
   var_record templ;
   if (loc) templ.defined_at = *loc;
   if (!read_assignment(&templ, text)) return nullptr;

@@ -26,9 +26,7 @@ uint32_t variable_list_count = UINT32_MAX;
 
 namespace {
 
-run::source_loc location_of(const run::source_loc* loc) {
-  return loc ? *loc : run::source_loc{};
-}
+run::source_loc location_of(const run::source_loc* loc) { return loc ? *loc : run::source_loc{}; }
 
 }  // namespace
 
@@ -131,8 +129,8 @@ void take_assignment(var_record* var, var_origin origin, bool recursive, const r
 
 }  // namespace
 
-var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
-                       bool recursive, var_set* set, const run::source_loc* loc) {
+var_record* define_var(const char* name, size_t length, const char* value, var_origin origin, bool recursive,
+                       var_set* set, const run::source_loc* loc) {
   if (!set) set = &global_set;
   origin = effective_origin(origin);
   var_record key = lookup_key(name, length);

@@ -8,7 +8,9 @@
 #include "core/hash_table.h"
 #include "run/messages.h"
 
-namespace graph { struct file_node; }
+namespace graph {
+struct file_node;
+}
 
 namespace vars {
 
@@ -55,7 +57,7 @@ struct var_record {
   run::source_loc defined_at;  // file null: not from a makefile line
   size_t name_length = 0;
   bool recursive : 1 = false;
-  bool append : 1 = false;           // target/pattern += joined at expansion
+  bool append : 1 = false;  // target/pattern += joined at expansion
   bool target_scoped : 1 = false;
   bool has_side_effect : 1 = false;  // .VARIABLES and .RECIPEPREFIX
   bool env_name_ok : 1 = false;
@@ -152,8 +154,8 @@ var_origin effective_origin(var_origin origin);
 bool is_env_name(const char* name, size_t length);
 // The record now holding the name in `set` (null: global_set): new, replaced,
 // or the stronger one already there, unchanged.
-var_record* define_var(const char* name, size_t length, const char* value, var_origin origin,
-                       bool recursive, var_set* set, const run::source_loc* loc);
+var_record* define_var(const char* name, size_t length, const char* value, var_origin origin, bool recursive,
+                       var_set* set, const run::source_loc* loc);
 // define_var of `var`'s own name in its own set with the value "OLD TEXT",
 // made by growing the value in place: `var` back, changed or (a stronger
 // origin holding it) unchanged.
@@ -182,11 +184,10 @@ const char* scan_assignment(const char* text, var_record* templ);
 // no assignment.  Fatal "empty variable name" at templ->defined_at.
 var_record* read_assignment(var_record* templ, const char* text);
 // Performs one assignment with the operator's meaning; returns the record.
-var_record* assign_var(const run::source_loc* loc, const char* name, const char* value,
-                       var_origin origin, var_flavor flavor, bool target_scope);
+var_record* assign_var(const run::source_loc* loc, const char* name, const char* value, var_origin origin,
+                       var_flavor flavor, bool target_scope);
 // Reads and performs the assignment in `text`; null when it is no assignment.
-var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin,
-                           bool target_scope);
+var_record* try_assignment(const run::source_loc* loc, const char* text, var_origin origin, bool target_scope);
 
 // --- lookup and scopes (scope.cpp) ---
 
@@ -222,8 +223,7 @@ void apply_recipe_prefix(var_record* record);
 // the caller fills its template.
 pattern_assignment* add_pattern_assignment(const char* pattern, const char* percent);
 // The first entry after `previous` (null: from the head) matching `target`, or null.
-pattern_assignment* next_matching_assignment(const pattern_assignment* previous,
-                                             const char* target);
+pattern_assignment* next_matching_assignment(const pattern_assignment* previous, const char* target);
 
 // --- start-up (var_startup.cpp) and child environment (child_env.cpp) ---
 

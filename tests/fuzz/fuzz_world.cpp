@@ -91,8 +91,8 @@ void make_tree() {
   std::filesystem::path tree = scratch / "tree";
   std::filesystem::create_directories(tree / "sub" / "deep");
   std::filesystem::create_directories(tree / "dir.d");
-  for (const char* name : {"a.c", "b.c", "main.c", "util.h", ".hidden", "Makefile", "lib.a", "x[1].o",
-                           "sp ace", "sub/one.c", "sub/two.h", "sub/deep/three.c", "dir.d/inc.mk"}) {
+  for (const char* name : {"a.c", "b.c", "main.c", "util.h", ".hidden", "Makefile", "lib.a", "x[1].o", "sp ace",
+                           "sub/one.c", "sub/two.h", "sub/deep/three.c", "dir.d/inc.mk"}) {
     write_file(tree / name, "x\n");
   }
 }
@@ -122,7 +122,8 @@ void release_run_records() {
       },
       &found);
   for (graph::recipe* recipe : found.recipes) {
-    for (unsigned i = 0; recipe->cmd_lines != nullptr && i < recipe->line_count; ++i) std::free(recipe->cmd_lines[i]);
+    for (unsigned i = 0; recipe->cmd_lines != nullptr && i < recipe->line_count; ++i)
+      std::free(recipe->cmd_lines[i]);
     std::free(recipe->cmd_lines);
     std::free(recipe->line_modes);
     std::free(recipe->text);

@@ -35,8 +35,8 @@ void match_and_split(void* context) {
   static const uint16_t stops[] = {0, core::cc_nul, core::cc_colon, core::cc_bar};
   unsigned name_flags = (input->flags >> 3) & 31;
   char* cursor = input->rest.data();
-  name_entry* list = graph::parse_name_list_of<name_entry>(&cursor, stops[input->flags >> 6 & 3], nullptr,
-                                                            name_flags);
+  name_entry* list =
+      graph::parse_name_list_of<name_entry>(&cursor, stops[input->flags >> 6 & 3], nullptr, name_flags);
   while (list != nullptr) {
     name_entry* next = list->next;
     if (name_flags & graph::names_no_intern) std::free(const_cast<char*>(list->name));

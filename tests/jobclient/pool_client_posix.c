@@ -21,8 +21,8 @@
 #include <time.h>
 #include <unistd.h>
 
-static int read_number(const char *name) {
-  FILE *f = fopen(name, "r");
+static int read_number(const char* name) {
+  FILE* f = fopen(name, "r");
   int n = 0;
   if (f) {
     if (fscanf(f, "%d", &n) != 1) n = 0;
@@ -31,8 +31,8 @@ static int read_number(const char *name) {
   return n;
 }
 
-static void write_number(const char *name, int n) {
-  FILE *f = fopen(name, "w");
+static void write_number(const char* name, int n) {
+  FILE* f = fopen(name, "w");
   fprintf(f, "%d\n", n);
   fclose(f);
 }
@@ -54,10 +54,10 @@ static void nap(long ms) {
 }
 
 /* The last --jobserver-auth= in MAKEFLAGS, as descriptors to read and write. */
-static int open_pool(int *rfd, int *wfd) {
-  const char *flags = getenv("MAKEFLAGS");
-  const char *found = NULL;
-  for (const char *p = flags; p && (p = strstr(p, "--jobserver-auth=")); ++p) found = p + 17;
+static int open_pool(int* rfd, int* wfd) {
+  const char* flags = getenv("MAKEFLAGS");
+  const char* found = NULL;
+  for (const char* p = flags; p && (p = strstr(p, "--jobserver-auth=")); ++p) found = p + 17;
   if (!found) return 0;
   if (strncmp(found, "fifo:", 5) == 0) {
     char path[4096];
@@ -73,7 +73,7 @@ static int open_pool(int *rfd, int *wfd) {
 
 /* One token if one is free now; never waits, so clients holding slots
  * cannot wait on each other. */
-static int try_take(int rfd, char *byte) {
+static int try_take(int rfd, char* byte) {
   struct pollfd p = {rfd, POLLIN, 0};
   if (poll(&p, 1, 0) != 1) return 0;
   int flags = fcntl(rfd, F_GETFL);
@@ -103,7 +103,7 @@ static int slot(int extra, int show) {
   return 0;
 }
 
-static int parent(const char *form, int n, char **command) {
+static int parent(const char* form, int n, char** command) {
   int rfd, wfd;
   char flags[4200];
   if (strcmp(form, "fifo") == 0) {
@@ -144,12 +144,13 @@ static int parent(const char *form, int n, char **command) {
   return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "slot") == 0) return slot(atoi(argv[2]), argc == 4);
   if (argc == 3 && strcmp(argv[1], "check") == 0) {
     int max = read_number("max"), limit = atoi(argv[2]);
     printf("%s %d, %s, now %d, tokens taken by clients: %s\n", max <= limit ? "at most" : "above", limit,
-           max > 1 ? "side by side" : "one at a time", read_number("cur"), read_number("taken") > 0 ? "some" : "none");
+           max > 1 ? "side by side" : "one at a time", read_number("cur"),
+           read_number("taken") > 0 ? "some" : "none");
     return 0;
   }
   if (argc >= 5 && strcmp(argv[1], "parent") == 0) return parent(argv[2], atoi(argv[3]), argv + 4);

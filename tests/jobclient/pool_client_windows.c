@@ -7,9 +7,9 @@
 #include <windows.h>
 
 int main(void) {
-  const char *flags = getenv("MAKEFLAGS");
-  const char *found = NULL;
-  for (const char *p = flags; p && (p = strstr(p, "--jobserver-auth=")); ++p) found = p + 17;
+  const char* flags = getenv("MAKEFLAGS");
+  const char* found = NULL;
+  for (const char* p = flags; p && (p = strstr(p, "--jobserver-auth=")); ++p) found = p + 17;
   if (!found) {
     printf("no pool\n");
     return 1;

@@ -22,11 +22,11 @@ void on_crash(int signal_number, siginfo_t* info, void*) {
   const void* address = info != nullptr ? info->si_addr : nullptr;
   unsigned long flags = info != nullptr ? static_cast<unsigned long>(info->si_code) : 0;
   bool verbose = crash_debug_word != nullptr && (*crash_debug_word & crash_verbose_bit) != 0;
-  unsigned length =
-      verbose ? format_crash_report_verbose(buffer, sizeof buffer, crash_program,
-                                            static_cast<unsigned long>(signal_number), flags, address)
-              : format_crash_report(buffer, sizeof buffer, crash_program,
-                                    static_cast<unsigned long>(signal_number), address);
+  unsigned length = verbose
+                        ? format_crash_report_verbose(buffer, sizeof buffer, crash_program,
+                                                      static_cast<unsigned long>(signal_number), flags, address)
+                        : format_crash_report(buffer, sizeof buffer, crash_program,
+                                              static_cast<unsigned long>(signal_number), address);
   ssize_t written = write(STDERR_FILENO, buffer, length);
   (void)written;
   sem_give_back_at_once();  // the FIFO of a dead run would only litter the private directory
@@ -49,7 +49,7 @@ void install_crash_handler(const char* program_text, const unsigned* debug_word,
   alternate.ss_size = stack_size;
   bool have_stack = alternate.ss_sp != nullptr && sigaltstack(&alternate, nullptr) == 0;
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = on_crash;
   action.sa_flags = SA_SIGINFO | (have_stack ? SA_ONSTACK : 0);
   sigemptyset(&action.sa_mask);

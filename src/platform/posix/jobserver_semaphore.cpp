@@ -58,7 +58,9 @@ char crash_path[128];
 // ends at once still owes the pool.
 volatile std::sig_atomic_t tokens_taken = 0;
 
-std::string private_directory() { return "/tmp/qormake-" + std::to_string(static_cast<unsigned long>(geteuid())); }
+std::string private_directory() {
+  return "/tmp/qormake-" + std::to_string(static_cast<unsigned long>(geteuid()));
+}
 
 // The private directory exists, is a real directory (not a link), is ours
 // and nobody else may enter it.  `create` makes it when it is missing.
@@ -243,7 +245,9 @@ void sem_give_back_at_once() {
 
 namespace {
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // "R,W": two descriptor numbers, nothing else.
 bool parse_descriptor_pair(const char* text, int* read_fd, int* write_fd) {
@@ -292,7 +296,8 @@ bool check_descriptor(int fd, int access, struct stat* info, std::string* reason
   }
   int mode = flags & O_ACCMODE;
   if (mode != O_RDWR && mode != access) {
-    *reason = "descriptor " + number + (access == O_RDONLY ? " is not open for reading" : " is not open for writing");
+    *reason =
+        "descriptor " + number + (access == O_RDONLY ? " is not open for reading" : " is not open for writing");
     return false;
   }
   return true;
@@ -323,7 +328,8 @@ bool join_descriptors(const char* text, std::string* reason, bool* hint_recursiv
   int fd = open(own_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0 || !same_file(info, read_info)) {
-    *reason = std::string("no descriptor of its own could be opened on it: ") + std::strerror(fd < 0 ? errno : EPERM);
+    *reason =
+        std::string("no descriptor of its own could be opened on it: ") + std::strerror(fd < 0 ? errno : EPERM);
     if (fd >= 0) close(fd);
     return false;
   }
@@ -426,7 +432,8 @@ bool sem_join_handed(const char* text, std::string* reason, bool* hint_recursive
   sem_close();
   created_here = false;
   constexpr char fifo_prefix[] = "fifo:";
-  if (std::strncmp(text, fifo_prefix, sizeof fifo_prefix - 1) == 0) return join_fifo(text + sizeof fifo_prefix - 1, reason);
+  if (std::strncmp(text, fifo_prefix, sizeof fifo_prefix - 1) == 0)
+    return join_fifo(text + sizeof fifo_prefix - 1, reason);
   return join_descriptors(text, reason, hint_recursive);
 }
 

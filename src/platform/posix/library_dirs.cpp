@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 #ifdef QORMAKE_MULTIARCH
-constexpr const char* dirs[] = {"/lib", "/usr/lib", "/lib/" QORMAKE_MULTIARCH, "/usr/lib/" QORMAKE_MULTIARCH,
-                                "/usr/local/lib", ".", nullptr};
+constexpr const char* dirs[] = {
+    "/lib", "/usr/lib", "/lib/" QORMAKE_MULTIARCH, "/usr/lib/" QORMAKE_MULTIARCH, "/usr/local/lib",
+    ".",    nullptr};
 #else
 constexpr const char* dirs[] = {"/lib", "/usr/lib", "/usr/local/lib", ".", nullptr};
 #endif

@@ -17,9 +17,9 @@ namespace platform {
 
 struct makefile_stream {
   int fd = -1;
-  int64_t size = -1;     // from the status; -1 for no regular file
+  int64_t size = -1;  // from the status; -1 for no regular file
   int64_t read_so_far = 0;
-  bool ended = false;    // the end was seen: no read needed to learn it again
+  bool ended = false;  // the end was seen: no read needed to learn it again
 };
 
 // A directory opens fine on POSIX and only fails at the first read; it is

@@ -47,7 +47,7 @@ void on_interrupt(int signal_number) {
 // signal would have, after the last-resort clean-up.
 void on_ending_signal(int signal_number) {
   run_last_resort();
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
@@ -63,8 +63,8 @@ void on_ending_signal(int signal_number) {
 // Installs `handler` for `signal_number` unless the signal is ignored (a run
 // under nohup keeps ignoring hang-ups).
 void install_handler(int signal_number, void (*handler)(int), const sigset_t& blocked) {
-  struct sigaction action{};
-  struct sigaction previous{};
+  struct sigaction action {};
+  struct sigaction previous {};
   action.sa_handler = handler;
   action.sa_flags = SA_RESTART;
   action.sa_mask = blocked;

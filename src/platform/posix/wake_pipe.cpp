@@ -32,7 +32,7 @@ bool ensure_wake_pipe() {
     wake_fds[0] = wake_fds[1] = -1;
     return false;
   }
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_child_end;
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   sigemptyset(&action.sa_mask);

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void* allocate_bulk(size_t size) { return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE); }
+void* allocate_bulk(size_t size) {
+  return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
 
 void release_bulk(void* region, size_t) { VirtualFree(region, 0, MEM_RELEASE); }
 

@@ -54,8 +54,8 @@ bool build_command_line(const char* interpreter, const char* program, const std:
     append_quoted_argument(line, argv[index]);
   }
   if (line->size() + 1 >= command_line_limit) {
-    std::fprintf(stderr, "ERROR: command line length %u >= 8K limit:\n%s\n", static_cast<unsigned>(line->size() + 1),
-                 line->c_str());
+    std::fprintf(stderr, "ERROR: command line length %u >= 8K limit:\n%s\n",
+                 static_cast<unsigned>(line->size() + 1), line->c_str());
     std::fflush(stderr);
     return false;
   }

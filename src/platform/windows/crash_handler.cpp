@@ -40,7 +40,7 @@ LONG WINAPI crash_filter(EXCEPTION_POINTERS* exception) {
                                          record->ExceptionAddress);
     if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
       length = append_access_violation(buffer, sizeof buffer, length, record->ExceptionInformation[0] != 0,
-                                        reinterpret_cast<const void*>(record->ExceptionInformation[1]));
+                                       reinterpret_cast<const void*>(record->ExceptionInformation[1]));
     }
   }
   DWORD written = 0;

@@ -79,11 +79,13 @@ int dir_identity_of(const char* path, dir_identity* identity) {
 // Asked of the directory itself rather than of its drive's root: that also
 // works on a drive whose root device this user may not open.
 int file_system_kind(const char* path) {
-  HANDLE directory = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE directory = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (directory == INVALID_HANDLE_VALUE) return fs_other;
   wchar_t name[MAX_PATH + 1];
-  BOOL known = GetVolumeInformationByHandleW(directory, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1);
+  BOOL known =
+      GetVolumeInformationByHandleW(directory, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1);
   CloseHandle(directory);
   if (!known) return fs_other;
   if (std::wcscmp(name, L"FAT") == 0) return fs_fat;

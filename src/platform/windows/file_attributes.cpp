@@ -22,8 +22,9 @@ bool file_attributes(const char* path, WIN32_FILE_ATTRIBUTE_DATA* data) {
 void split_file_time(FILETIME time, int64_t* seconds, int64_t* nanoseconds) {
   // 100-nanosecond units since 1601-01-01.
   constexpr int64_t units_to_1970 = 116444736000000000LL;
-  int64_t units = static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) -
-                  units_to_1970;
+  int64_t units =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) -
+      units_to_1970;
   int64_t whole = units / 10000000;
   int64_t rest = units % 10000000;
   if (rest < 0) {

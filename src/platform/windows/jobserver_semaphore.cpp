@@ -141,9 +141,7 @@ int wait_token_or_child() {
   return -1;
 }
 
-sem_error sem_last_error() {
-  return sem_error{static_cast<long>(last_error), system_message(last_error)};
-}
+sem_error sem_last_error() { return sem_error{static_cast<long>(last_error), system_message(last_error)}; }
 
 // The system removes a named semaphore with its last handle.  This may run
 // on the console's thread while the main thread goes on, hence the swaps.

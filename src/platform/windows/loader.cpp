@@ -22,7 +22,8 @@ namespace {
 // The system's text for the failure just seen, without its line end.
 void take_error(std::string* error) {
   DWORD code = GetLastError();
-  if (!find_system_message(code, error)) *error = "Error code " + std::to_string(static_cast<unsigned long>(code));
+  if (!find_system_message(code, error))
+    *error = "Error code " + std::to_string(static_cast<unsigned long>(code));
 }
 
 }  // namespace

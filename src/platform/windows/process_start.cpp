@@ -82,8 +82,9 @@ HANDLE inheritable_copy(HANDLE source, bool for_input) {
   if (DuplicateHandle(self, source, self, &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)) return copy;
   if (GetLastError() != ERROR_INVALID_HANDLE) return nullptr;
   // No such standard handle: the child gets the null device in its place.
-  HANDLE null_device = CreateFileA("NUL", for_input ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE null_device = CreateFileA("NUL", for_input ? GENERIC_READ : GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (null_device == INVALID_HANDLE_VALUE) return nullptr;
   BOOL copied = DuplicateHandle(self, null_device, self, &copy, 0, TRUE, DUPLICATE_SAME_ACCESS);
   DWORD error = GetLastError();

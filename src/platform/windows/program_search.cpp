@@ -12,8 +12,8 @@ namespace {
 bool search_one(const char* path_list, const std::string& name, std::string* found) {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {
-    DWORD length = SearchPathA(path_list, name.c_str(), nullptr, static_cast<DWORD>(buffer.size()), buffer.data(),
-                               nullptr);
+    DWORD length = SearchPathA(path_list, name.c_str(), nullptr, static_cast<DWORD>(buffer.size()),
+                               buffer.data(), nullptr);
     if (length == 0) return false;
     if (length < buffer.size()) {
       buffer.resize(length);
@@ -25,8 +25,8 @@ bool search_one(const char* path_list, const std::string& name, std::string* fou
 }
 
 HANDLE open_for_reading(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return file == INVALID_HANDLE_VALUE ? nullptr : file;
 }
 
@@ -39,7 +39,8 @@ void* search_executable(const char* program, const char* child_path, std::string
   for (const char* extension : extensions) {
     std::string name = std::string(program) + extension;
     std::string path;
-    bool hit = (child_path != nullptr && search_one(child_path, name, &path)) || search_one(nullptr, name, &path);
+    bool hit = (child_path != nullptr && search_one(child_path, name, &path)) ||
+               search_one(nullptr, name, &path);
     if (!hit) continue;
     HANDLE file = open_for_reading(path);
     if (file == nullptr) continue;

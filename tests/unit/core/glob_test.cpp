@@ -17,7 +17,8 @@ class GlobTest : public testing::Test {
   void SetUp() override {
     root = scratch.path();
     ASSERT_NE("", root);
-    for (const char* file : {"a.c", "b.c", ".h.c", "sub/x.c", "sub/y.h", "sub/deep/z.c", "other/x.c", ".hid/q.c"}) {
+    for (const char* file :
+         {"a.c", "b.c", ".h.c", "sub/x.c", "sub/y.h", "sub/deep/z.c", "other/x.c", ".hid/q.c"}) {
       ASSERT_TRUE(test_support::write_file(scratch / file));
     }
   }
@@ -55,11 +56,11 @@ TEST_F(GlobTest, Patterns) {
       {"sub/*/*.c", {"sub/deep/z.c"}},
       {"*/", {"other/", "sub/"}},
       {"s*//d*", {"sub//deep"}},
-      {"a.c", {"a.c"}},      // spelt out: present
-      {"zz.c", {}},          // spelt out: absent
+      {"a.c", {"a.c"}},  // spelt out: present
+      {"zz.c", {}},      // spelt out: absent
       {"*.zz", {}},
       {"missing/*.c", {}},
-      {"a.c/*", {}},         // not a directory
+      {"a.c/*", {}},  // not a directory
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -48,10 +48,12 @@ std::string read_back(FILE* stream) {
 }
 
 TEST(HashTable, SizeIsThePowerOfTwoAboveTheRequest) {
-  struct Case { uint32_t requested, size, fill_limit; };
-  const Case cases[] = {{8000, 8192, 7680}, {16, 32, 30},    {0, 1, 1},     {523, 1024, 960},
+  struct Case {
+    uint32_t requested, size, fill_limit;
+  };
+  const Case cases[] = {{8000, 8192, 7680}, {16, 32, 30},      {0, 1, 1},       {523, 1024, 960},
                         {1024, 2048, 1920}, {1000, 1024, 960}, {199, 256, 240}, {107, 128, 120},
-                        {72, 128, 120},     {23, 32, 30},    {13, 16, 15},  {500, 512, 480}};
+                        {72, 128, 120},     {23, 32, 30},      {13, 16, 15},    {500, 512, 480}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requested);
     hash_table table;
@@ -183,13 +185,16 @@ TEST(HashTable, VectorOfAnEmptyTableHoldsOnlyTheTerminator) {
 TEST(HashTable, VisitMayRemoveTheVisitedItems) {
   spread_table t(13, 5);
   ht_put_array(&t.table, t.entries.data(), 5, sizeof(entry));
-  ht_visit_with(&t.table, [](void* item, void* arg) { ht_take(static_cast<hash_table*>(arg), item); },
-                &t.table);
+  ht_visit_with(
+      &t.table, [](void* item, void* arg) { ht_take(static_cast<hash_table*>(arg), item); }, &t.table);
   EXPECT_EQ(0u, t.table.item_count);
 }
 
 TEST(HashTable, StatsLine) {
-  struct Case { uint32_t items; const char* want; };
+  struct Case {
+    uint32_t items;
+    const char* want;
+  };
   const Case cases[] = {{0, "Load=0/16=0%, Rehash=0, Collisions=0/0=0%"},
                         {3, "Load=3/16=19%, Rehash=0, Collisions=0/3=0%"}};
   for (const Case& c : cases) {
@@ -206,7 +211,11 @@ TEST(HashTable, StatsLine) {
 
 TEST(HashTable, StringHashPair) {
   // "az": 'a' (97) shifted by 'z' (122): 122 & 15 = 10, 122 & 7 = 2; 'z' unshifted.
-  struct Case { const char* key; size_t n; uint32_t primary, step; };
+  struct Case {
+    const char* key;
+    size_t n;
+    uint32_t primary, step;
+  };
   const Case cases[] = {{"", 0, 0, 0},
                         {"a", 1, 97, 97},
                         {"az", 2, (97u << 10) + 122, (97u << 2) + 122},

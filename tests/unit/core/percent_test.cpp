@@ -16,9 +16,8 @@ TEST(Percent, Position) {
     int at;             // position of the real %, -1 for none
   };
   const Case cases[] = {
-      {"a%b", "a%b", 1},     {"%", "%", 0},         {"abc", "abc", -1},
-      {"a\\%b", "a%b", -1},  {"a\\\\%b", "a\\%b", 2}, {"a\\%b%c", "a%b%c", 3},
-      {"a\\b%", "a\\b%", 3},
+      {"a%b", "a%b", 1},       {"%", "%", 0},           {"abc", "abc", -1},    {"a\\%b", "a%b", -1},
+      {"a\\\\%b", "a\\%b", 2}, {"a\\%b%c", "a%b%c", 3}, {"a\\b%", "a\\b%", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -63,9 +63,8 @@ TEST_F(StringCache, ReportWithOtherBlocks) {
   // a: block 1.  b: longer than a block, so 16366-byte block 2 in front.
   // c: only block 1 has room; it is then below an average string and retires
   // from behind block 2.  d joins block 2.  e: block 3, in front of block 2.
-  const std::string texts[] = {std::string(99, 'a'), std::string(8999, 'b'),
-                               std::string(7999, 'c'), std::string(7, 'd'),
-                               std::string(9999, 'e')};
+  const std::string texts[] = {std::string(99, 'a'), std::string(8999, 'b'), std::string(7999, 'c'),
+                               std::string(7, 'd'), std::string(9999, 'e')};
   for (const std::string& text : texts) intern_string(text.c_str());
   intern_string(texts[0].c_str());
   EXPECT_EQ(
@@ -116,8 +115,7 @@ TEST_F(StringCache, StringBeyondSixtyFourKilobytes) {
   EXPECT_EQ(copy, intern_string(text.c_str()));
   EXPECT_TRUE(is_interned(copy + 100000));
   // The block of 8192 * 12 + 8174 bytes is retired at once, 6477 bytes free.
-  EXPECT_EQ("# current buf: size = 106478 B / used = 2 B / count = 1 / avg = 2 B",
-            report_line("# current"));
+  EXPECT_EQ("# current buf: size = 106478 B / used = 2 B / count = 1 / avg = 2 B", report_line("# current"));
   EXPECT_EQ("# other free: total = 6477 B / max = 6477 B / min = 6477 B / avg = 6477 B",
             report_line("# other free"));
 }

@@ -14,11 +14,15 @@ namespace {
 int sign(int value) { return (value > 0) - (value < 0); }
 
 TEST(Text, CompareForSort) {
-  struct Case { const char* a; const char* b; int want; };
+  struct Case {
+    const char* a;
+    const char* b;
+    int want;
+  };
   const Case cases[] = {
-      {"a", "b", -1},       {"b", "a", 1},       {"abc", "abc", 0},    {"ab", "abc", -1},
-      {"", "a", -1},        {"\x80x", "a", -1},  // first bytes signed: 0x80 is -128
-      {"a\x80", "ab", 1},   // then unsigned: 0x80 after 'b'
+      {"a", "b", -1},           {"b", "a", 1}, {"abc", "abc", 0},
+      {"ab", "abc", -1},        {"", "a", -1}, {"\x80x", "a", -1},  // first bytes signed: 0x80 is -128
+      {"a\x80", "ab", 1},                                           // then unsigned: 0x80 after 'b'
       {"\xc3\xa9", "\xc3z", 1},
   };
   for (const Case& c : cases) {
@@ -28,7 +32,10 @@ TEST(Text, CompareForSort) {
 }
 
 TEST(Text, NextWordSplitsAtSpacesAndTabs) {
-  struct Case { const char* text; std::vector<std::string> words; };
+  struct Case {
+    const char* text;
+    std::vector<std::string> words;
+  };
   const Case cases[] = {{"", {}},
                         {" \t ", {}},
                         {"one", {"one"}},
@@ -70,17 +77,38 @@ TEST(Text, SmallScanners) {
 
 TEST(CharClass, MapBits) {
   build_char_class_map();
-  struct Case { int c; uint16_t want; };
+  struct Case {
+    int c;
+    uint16_t want;
+  };
   const Case cases[] = {
-      {'\0', cc_nul},         {' ', cc_blank | cc_space}, {'\t', cc_blank | cc_space},
-      {'\n', cc_space},       {'\v', cc_space},           {'\f', cc_space},
-      {'\r', cc_space},       {'#', cc_comment},          {';', cc_semicolon},
-      {'=', cc_equals},       {':', cc_colon},            {'%', cc_percent},
-      {'|', cc_bar},          {'.', cc_dot | cc_fn_name}, {',', cc_comma},
-      {'$', cc_dollar},       {'/', cc_dir_sep},          {'\\', cc_dir_sep},
-      {'a', cc_fn_name},      {'Z', cc_fn_name},          {'7', cc_fn_name},
-      {'-', cc_fn_name},      {'_', cc_fn_name},          {'(', 0},
-      {'+', 0},               {0x80, 0},                  {0xff, 0},
+      {'\0', cc_nul},
+      {' ', cc_blank | cc_space},
+      {'\t', cc_blank | cc_space},
+      {'\n', cc_space},
+      {'\v', cc_space},
+      {'\f', cc_space},
+      {'\r', cc_space},
+      {'#', cc_comment},
+      {';', cc_semicolon},
+      {'=', cc_equals},
+      {':', cc_colon},
+      {'%', cc_percent},
+      {'|', cc_bar},
+      {'.', cc_dot | cc_fn_name},
+      {',', cc_comma},
+      {'$', cc_dollar},
+      {'/', cc_dir_sep},
+      {'\\', cc_dir_sep},
+      {'a', cc_fn_name},
+      {'Z', cc_fn_name},
+      {'7', cc_fn_name},
+      {'-', cc_fn_name},
+      {'_', cc_fn_name},
+      {'(', 0},
+      {'+', 0},
+      {0x80, 0},
+      {0xff, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c);

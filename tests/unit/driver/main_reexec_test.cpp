@@ -24,19 +24,39 @@ TEST(MainReexec, ArgumentRewrite) {
   };
   const Case cases[] = {
       {"-f a", {"qm", "-f", "a", "all"}, {"new"}, {{2, 0, false}}, nullptr, {"qm", "-f", "new", "all"}},
-      {"-fa", {"qm", "-fa", "-f", "b"}, {"x", "y"}, {{1, 2, false}, {3, 0, false}}, nullptr,
+      {"-fa",
+       {"qm", "-fa", "-f", "b"},
+       {"x", "y"},
+       {{1, 2, false}, {3, 0, false}},
+       nullptr,
        {"qm", "-fx", "-f", "y"}},
-      {"--file=a then -f b", {"qm", "--file=a", "-f", "b"}, {"x", "y"}, {{1, 7, true}, {3, 0, false}}, nullptr,
+      {"--file=a then -f b",
+       {"qm", "--file=a", "-f", "b"},
+       {"x", "y"},
+       {{1, 7, true}, {3, 0, false}},
+       nullptr,
        {"qm", "--file=x", "-f", "y"}},
       {"--makefile=a", {"qm", "--makefile=a"}, {"x"}, {{1, 11, true}}, nullptr, {"qm", "--file=x"}},
       {"--file a", {"qm", "--file", "a"}, {"x"}, {{2, 0, true}}, nullptr, {"qm", "--file", "x"}},
-      {"-kf a then -f b", {"qm", "-kf", "a", "-f", "b"}, {"x", "y"}, {{2, 0, false}, {4, 0, false}}, nullptr,
+      {"-kf a then -f b",
+       {"qm", "-kf", "a", "-f", "b"},
+       {"x", "y"},
+       {{2, 0, false}, {4, 0, false}},
+       nullptr,
        {"qm", "-kf", "x", "-f", "y"}},
       {"-kfa", {"qm", "-kfa"}, {"x"}, {{1, 3, false}}, nullptr, {"qm", "-kfx"}},
-      {"-f - with copy", {"qm", "-f", "-", "all"}, {"/tmp/QrAbc123"}, {{2, 0, false}}, "/tmp/QrAbc123",
+      {"-f - with copy",
+       {"qm", "-f", "-", "all"},
+       {"/tmp/QrAbc123"},
+       {{2, 0, false}},
+       "/tmp/QrAbc123",
        {"qm", "-f", "/tmp/QrAbc123", "all", "-o/tmp/QrAbc123"}},
-      {"second restart keeps one -o", {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"}, {"/tmp/Qr1"}, {{2, 0, false}},
-       "/tmp/Qr1", {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"}},
+      {"second restart keeps one -o",
+       {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"},
+       {"/tmp/Qr1"},
+       {{2, 0, false}},
+       "/tmp/Qr1",
+       {"qm", "-f", "/tmp/Qr1", "-o/tmp/Qr1"}},
       {"no -f", {"qm", "-k", "goal"}, {}, {}, nullptr, {"qm", "-k", "goal"}},
   };
   for (const Case& c : cases) {
@@ -62,13 +82,22 @@ TEST(MainReexec, Environment) {
     std::vector<std::string> want;
   };
   const Case cases[] = {
-      {"both present", {"A=1", "MAKELEVEL=7", "MAKE_RESTARTS=1"}, false, nullptr,
+      {"both present",
+       {"A=1", "MAKELEVEL=7", "MAKE_RESTARTS=1"},
+       false,
+       nullptr,
        {"A=1", "MAKELEVEL=2", "MAKE_RESTARTS=3"}},
       {"restarts added", {"A=1"}, true, nullptr, {"A=1", "MAKE_RESTARTS=-3"}},
-      {"announced replaced", {"MAKE_RESTARTS=-2", "MAKELEVELX=1"}, true, nullptr,
+      {"announced replaced",
+       {"MAKE_RESTARTS=-2", "MAKELEVELX=1"},
+       true,
+       nullptr,
        {"MAKE_RESTARTS=-3", "MAKELEVELX=1"}},
       {"copy named", {"A=1"}, false, "/tmp/Qr1", {"A=1", "MAKE_RESTARTS=3", "QORMAKE_STDIN_COPY=/tmp/Qr1"}},
-      {"copy replaced", {"QORMAKE_STDIN_COPY=/old", "QORMAKE_STDIN_COPYX=1"}, false, "/tmp/Qr1",
+      {"copy replaced",
+       {"QORMAKE_STDIN_COPY=/old", "QORMAKE_STDIN_COPYX=1"},
+       false,
+       "/tmp/Qr1",
        {"QORMAKE_STDIN_COPYX=1", "MAKE_RESTARTS=3", "QORMAKE_STDIN_COPY=/tmp/Qr1"}},
       {"copy dropped", {"QORMAKE_STDIN_COPY=/old"}, false, nullptr, {"MAKE_RESTARTS=3"}},
   };
@@ -98,8 +127,9 @@ TEST(MainCrashReport, BoundedAndComplete) {
   EXPECT_EQ(")\n", text.substr(text.size() - 2));
 
   length = platform::format_crash_report_verbose(buffer, sizeof buffer, "qm", 4, 1, nullptr);
-  EXPECT_EQ(0u, std::string(buffer, length).find("\nUnhandled exception filter called from program qm\n"
-                                                 "ExceptionCode = 4\nExceptionFlags = 1\nExceptionAddress = 0x"));
+  EXPECT_EQ(0u, std::string(buffer, length)
+                    .find("\nUnhandled exception filter called from program qm\n"
+                          "ExceptionCode = 4\nExceptionFlags = 1\nExceptionAddress = 0x"));
 }
 
 }  // namespace

@@ -29,10 +29,14 @@ TEST(MainProgramName, FromArgv0) {
     const char* want;
   };
   const Case cases[] = {
-      {"C:\\tools\\make.exe", "make"},     {"C:\\tools\\MAKE.EXE", "MAKE.EXE"},
-      {"./make.exe", "make.exe"},          {"make.exe", "make.exe"},
-      {"", "make"},                        {"/some/path/mymake", "mymake"},
-      {"dir/sub\\x.exe", "sub\\x.exe"},    {"\\.exe", ""},
+      {"C:\\tools\\make.exe", "make"},
+      {"C:\\tools\\MAKE.EXE", "MAKE.EXE"},
+      {"./make.exe", "make.exe"},
+      {"make.exe", "make.exe"},
+      {"", "make"},
+      {"/some/path/mymake", "mymake"},
+      {"dir/sub\\x.exe", "sub\\x.exe"},
+      {"\\.exe", ""},
       {"C:\\x\\a.exe.exe", "a.exe"},
   };
   for (const Case& c : cases) {
@@ -48,8 +52,13 @@ TEST(MainProgramName, LevelNumbers) {
     const char* text;
     unsigned want;
   };
-  const Case cases[] = {{"2", 2},   {" +3", 3},  {"12abc", 12}, {"abc", 0},
-                        {"", 0},    {"2147483647", INT_MAX},   {"99999999999999999999", INT_MAX}};
+  const Case cases[] = {{"2", 2},
+                        {" +3", 3},
+                        {"12abc", 12},
+                        {"abc", 0},
+                        {"", 0},
+                        {"2147483647", INT_MAX},
+                        {"99999999999999999999", INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.want, parse_level_number(c.text));
@@ -79,10 +88,8 @@ TEST_F(MainEnvironment, SearchPathUnderOneName) {
     const char* want;
   };
   const Case cases[] = {
-      {{"Path=/b"}, "/b"},
-      {{"PATH=a", "Path=b"}, "a"},
-      {{"Path=b", "PATH=a"}, "a"},
-      {{"path=c", "PATH=a", "PATH=z"}, "a"},
+      {{"Path=/b"}, "/b"},         {{"PATH=a", "Path=b"}, "a"},
+      {{"Path=b", "PATH=a"}, "a"}, {{"path=c", "PATH=a", "PATH=z"}, "a"},
       {{"HOME=/h"}, ""},
   };
   for (const Case& c : cases) {
@@ -164,8 +171,14 @@ TEST_F(MainFileTable, FindNormalisesLeadingDotSlash) {
     const char* name;
     graph::file_node* want;
   };
-  const Case cases[] = {{"foo", foo},  {"./foo", foo},     {".//foo", foo}, {"././foo", foo},
-                        {"./", dot},   {".//", dot},       {"Foo", nullptr}, {"../foo", nullptr},
+  const Case cases[] = {{"foo", foo},
+                        {"./foo", foo},
+                        {".//foo", foo},
+                        {"././foo", foo},
+                        {"./", dot},
+                        {".//", dot},
+                        {"Foo", nullptr},
+                        {"../foo", nullptr},
                         // ".\\" is a leading "./" only where '\\' separates directories.
                         {".\\foo", platform::is_dir_separator('\\') ? foo : nullptr}};
   for (const Case& c : cases) {

@@ -21,17 +21,12 @@ TEST_F(MakeflagsEnv, LettersAndAssignments) {
     const char* foo;
   };
   const Case cases[] = {
-      {"ks", 1, 1, "<undefined>"},
-      {"  ks", 1, 1, "<undefined>"},
-      {"-k -s", 1, 1, "<undefined>"},
-      {"FOO=bar", 0, 0, "bar"},
+      {"ks", 1, 1, "<undefined>"},    {"  ks", 1, 1, "<undefined>"},
+      {"-k -s", 1, 1, "<undefined>"}, {"FOO=bar", 0, 0, "bar"},
       {"FOO=bar k", 0, 0, "bar"},  // the dash goes only before the first word
-      {"k FOO=bar", 1, 0, "bar"},
-      {"k -- FOO=a\\ b\\\\c", 1, 0, "a b\\c"},
-      {"k -- FOO=a\\", 1, 0, "a\\"},
-      {"k FOO=\\$$x", 1, 0, "$x"},
-      {"", 0, 0, "<undefined>"},
-      {"   ", 0, 0, "<undefined>"},
+      {"k FOO=bar", 1, 0, "bar"},     {"k -- FOO=a\\ b\\\\c", 1, 0, "a b\\c"},
+      {"k -- FOO=a\\", 1, 0, "a\\"},  {"k FOO=\\$$x", 1, 0, "$x"},
+      {"", 0, 0, "<undefined>"},      {"   ", 0, 0, "<undefined>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

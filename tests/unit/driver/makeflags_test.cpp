@@ -30,9 +30,19 @@ TEST_F(Makeflags, Texts) {
   };
   const Case cases[] = {
       {"none", [] {}, true, false, "", ""},
-      {"-k -s -j4", [] { run::settings.keep_going = run::settings.silent = true; run::settings.job_slot_limit = 4; }, true, false, "ks -j4", "-ks -j4"},
+      {"-k -s -j4",
+       [] {
+         run::settings.keep_going = run::settings.silent = true;
+         run::settings.job_slot_limit = 4;
+       },
+       true, false, "ks -j4", "-ks -j4"},
       {"-j4", [] { run::settings.job_slot_limit = 4; }, true, false, " -j4", "-j4"},
-      {"-k -j4 without all", [] { run::settings.keep_going = true; run::settings.job_slot_limit = 4; }, false, false, "k", "-k"},
+      {"-k -j4 without all",
+       [] {
+         run::settings.keep_going = true;
+         run::settings.job_slot_limit = 4;
+       },
+       false, false, "k", "-k"},
       {"jobserver",
        [] {
          run::settings.job_slot_limit = 0;
@@ -40,10 +50,12 @@ TEST_F(Makeflags, Texts) {
        },
        true, false, " -j --jobserver-fds=qormake_semaphore_123", "-j --jobserver-fds=qormake_semaphore_123"},
       {"-n -k", [] { run::settings.just_print = run::settings.keep_going = true; }, true, false, "kn", "-kn"},
-      {"-n -k for makefiles", [] { run::settings.just_print = run::settings.keep_going = true; }, true, true, "k", "-k"},
+      {"-n -k for makefiles", [] { run::settings.just_print = run::settings.keep_going = true; }, true, true,
+       "k", "-k"},
       {"-S", [] { run::settings.keep_going = false; }, true, false, "", ""},
       {"--trace", [] { run::settings.trace = true; }, true, false, " --trace", "--trace"},
-      {"-k --trace", [] { run::settings.keep_going = run::settings.trace = true; }, true, false, "k --trace", "-k --trace"},
+      {"-k --trace", [] { run::settings.keep_going = run::settings.trace = true; }, true, false, "k --trace",
+       "-k --trace"},
       {"-Otarget -l2.5",
        [] {
          run::settings.sync_text = strdup("target");
@@ -51,8 +63,8 @@ TEST_F(Makeflags, Texts) {
        },
        true, false, " -l2.5 -Otarget", "-l2.5 -Otarget"},
       {"-l without value", [] { run::settings.max_load = -1.0; }, true, false, "", ""},
-      {"--debug", [] { text_list_append(&run::settings.debug_words, strdup("basic")); }, true, false, " --debug=basic",
-       "--debug=basic"},
+      {"--debug", [] { text_list_append(&run::settings.debug_words, strdup("basic")); }, true, false,
+       " --debug=basic", "--debug=basic"},
       {"quoting",
        [] {
          run::settings.silent = true;
@@ -69,9 +81,14 @@ TEST_F(Makeflags, Texts) {
          text_list_append(&run::settings.new_files, "w");
        },
        true, false, "", ""},
-      {"eval only", [] { text_list_append(&run::settings.eval_texts, strdup("X=1")); }, true, false, " $(-*-eval-flags-*-)", ""},
-      {"-k and eval", [] { run::settings.keep_going = true; text_list_append(&run::settings.eval_texts, strdup("X=1")); }, true, false,
-       "k $(-*-eval-flags-*-)", "-k"},
+      {"eval only", [] { text_list_append(&run::settings.eval_texts, strdup("X=1")); }, true, false,
+       " $(-*-eval-flags-*-)", ""},
+      {"-k and eval",
+       [] {
+         run::settings.keep_going = true;
+         text_list_append(&run::settings.eval_texts, strdup("X=1"));
+       },
+       true, false, "k $(-*-eval-flags-*-)", "-k"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,8 +22,8 @@ std::string scan_all(std::vector<const char*> args, const long_option* table, st
   std::string out;
   testing::internal::CaptureStderr();
   for (;;) {
-    const int code = next_option(&scan, static_cast<int>(args.size()), args.data(), short_option_text(),
-                                 table, "qormake");
+    const int code =
+        next_option(&scan, static_cast<int>(args.size()), args.data(), short_option_text(), table, "qormake");
     if (!out.empty()) out += ' ';
     if (code == scan_end) {
       out += "end@" + std::to_string(scan.next_index);
@@ -96,8 +96,10 @@ TEST(OptionParser, Results) {
 }
 
 TEST(OptionParser, PrefixesOfOneOptionAreNotAmbiguous) {
-  const long_option table[] = {
-      {"alpha", arg_none, 'a'}, {"alpha-too", arg_none, 'a'}, {"alpha-arg", arg_required, 'a'}, {}};
+  const long_option table[] = {{"alpha", arg_none, 'a'},
+                               {"alpha-too", arg_none, 'a'},
+                               {"alpha-arg", arg_required, 'a'},
+                               {}};
   std::string errors;
   EXPECT_EQ("? end@2", scan_all({"--al"}, table, &errors));
   const long_option same[] = {{"alpha", arg_none, 'a'}, {"alpha-too", arg_none, 'a'}, {}};
@@ -119,8 +121,9 @@ TEST(OptionParser, ArgumentPositions) {
     bool long_form;
   };
   const Case cases[] = {
-      {{"-f", "a"}, 2, 0, false},     {{"-fa"}, 1, 2, false},       {{"-kfa"}, 1, 3, false},
-      {{"--file=a"}, 1, 7, true},     {{"--makefile", "a"}, 2, 0, true},
+      {{"-f", "a"}, 2, 0, false},        {{"-fa"}, 1, 2, false},
+      {{"-kfa"}, 1, 3, false},           {{"--file=a"}, 1, 7, true},
+      {{"--makefile", "a"}, 2, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -28,14 +28,10 @@ TEST_F(Options, JobCounts) {
     const char* goals;
   };
   const Case cases[] = {
-      {{"-j4"}, 4, "<undefined>"},
-      {{"-j", "8"}, 8, "<undefined>"},
-      {{"-j", "all"}, 0, "all"},
-      {{"-j"}, 0, "<undefined>"},
-      {{"--jobs=3"}, 3, "<undefined>"},
-      {{"--jobs", "3"}, 3, "<undefined>"},
-      {{"-j007"}, 7, "<undefined>"},
-      {{"-j99999999999999999999"}, UINT_MAX, "<undefined>"},
+      {{"-j4"}, 4, "<undefined>"},       {{"-j", "8"}, 8, "<undefined>"},
+      {{"-j", "all"}, 0, "all"},         {{"-j"}, 0, "<undefined>"},
+      {{"--jobs=3"}, 3, "<undefined>"},  {{"--jobs", "3"}, 3, "<undefined>"},
+      {{"-j007"}, 7, "<undefined>"},     {{"-j99999999999999999999"}, UINT_MAX, "<undefined>"},
       {{"-j2", "-j"}, 0, "<undefined>"},
   };
   for (const Case& c : cases) {
@@ -54,8 +50,8 @@ TEST_F(Options, LoadLimits) {
     const char* goals;
   };
   const Case cases[] = {
-      {{"-l", "2.5"}, 2.5, "<undefined>"}, {{"-l.5"}, 0.5, "<undefined>"},
-      {{"-l"}, -1.0, "<undefined>"},       {{"-l3", "-l", "x"}, -1.0, "x"},
+      {{"-l", "2.5"}, 2.5, "<undefined>"},    {{"-l.5"}, 0.5, "<undefined>"},
+      {{"-l"}, -1.0, "<undefined>"},          {{"-l3", "-l", "x"}, -1.0, "x"},
       {{"--max-load=4"}, 4.0, "<undefined>"},
   };
   for (const Case& c : cases) {
@@ -182,10 +178,17 @@ TEST_F(Options, CommandLineFileNames) {
     const char* want;
   };
   const Case cases[] = {
-      {"foo", "foo"},        {"./foo", "foo"},          {".//foo", "foo"},
-      {"././foo", "foo"},    {"./", "./"},              {".", "."},
-      {"../x", "../x"},      {"~", "/home/u"},          {"~/src", "/home/u/src"},
-      {"a/./b", "a/./b"},    {"~no_such_user_q/x", "~no_such_user_q/x"},
+      {"foo", "foo"},
+      {"./foo", "foo"},
+      {".//foo", "foo"},
+      {"././foo", "foo"},
+      {"./", "./"},
+      {".", "."},
+      {"../x", "../x"},
+      {"~", "/home/u"},
+      {"~/src", "/home/u/src"},
+      {"a/./b", "a/./b"},
+      {"~no_such_user_q/x", "~no_such_user_q/x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

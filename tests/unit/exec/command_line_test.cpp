@@ -122,8 +122,10 @@ TEST_F(CommandLineTest, NoOpAndShellNames) {
   ASSERT_NE(nullptr, argv);
   EXPECT_TRUE(is_no_op_command(argv));
   free_command_vector(argv);
-  for (const char* name : {"sh", "/usr/bin/bash", "BASH.EXE", "dash", "zsh.x"}) EXPECT_TRUE(is_unix_shell_name(name)) << name;
-  for (const char* name : {"shell", "tcsh", "/bin/csh", "python"}) EXPECT_FALSE(is_unix_shell_name(name)) << name;
+  for (const char* name : {"sh", "/usr/bin/bash", "BASH.EXE", "dash", "zsh.x"})
+    EXPECT_TRUE(is_unix_shell_name(name)) << name;
+  for (const char* name : {"shell", "tcsh", "/bin/csh", "python"})
+    EXPECT_FALSE(is_unix_shell_name(name)) << name;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(CompileDbJson, Escaping) {
   }
 }
 
-compile_entry entry(const char* directory, const char* file, const char* output, std::vector<std::string> args) {
+compile_entry entry(const char* directory, const char* file, const char* output,
+                    std::vector<std::string> args) {
   compile_entry e;
   e.directory = directory;
   e.file = file;
@@ -49,8 +50,9 @@ compile_entry entry(const char* directory, const char* file, const char* output,
 
 TEST(CompileDbJson, WritesNewDatabase) {
   std::string out;
-  ASSERT_TRUE(merge_database("", {entry("/d \"q\"", "a.c", "a.o", {"cc", "-DX=\"1\\n\"", "-c", "a.c"}),
-                                  entry("/d", "b.c", nullptr, {"cc", "-c", "b.c"})},
+  ASSERT_TRUE(merge_database("",
+                             {entry("/d \"q\"", "a.c", "a.o", {"cc", "-DX=\"1\\n\"", "-c", "a.c"}),
+                              entry("/d", "b.c", nullptr, {"cc", "-c", "b.c"})},
                              &out));
   EXPECT_EQ(
       "[\n"
@@ -82,11 +84,11 @@ TEST(CompileDbJson, MergeReplacesSameCompilationInPlace) {
       " {\"directory\": \"/d\", \"file\": \"a.c\", \"arguments\": [\"no output\"]},\n"
       " {\"directory\": \"/\\u00e9\\ud83d\\ude00\", \"file\": \"u.c\", \"arguments\": []}]";
   std::string out;
-  ASSERT_TRUE(merge_database(existing,
-                             {entry("/d", "a.c", "a.o", {"new"}), entry("/d", "b.c", nullptr, {"b"}),
-                              entry("/\xc3\xa9\xf0\x9f\x98\x80", "u.c", nullptr, {"u"}),
-                              entry("/d", "b.c", nullptr, {"b2"})},
-                             &out));
+  ASSERT_TRUE(merge_database(
+      existing,
+      {entry("/d", "a.c", "a.o", {"new"}), entry("/d", "b.c", nullptr, {"b"}),
+       entry("/\xc3\xa9\xf0\x9f\x98\x80", "u.c", nullptr, {"u"}), entry("/d", "b.c", nullptr, {"b2"})},
+      &out));
   EXPECT_EQ(
       "[\n"
       "  {\"directory\":\"/d\",\"command\":\"cc -c x.c\",\"file\":\"x.c\",\"n\":[1,-2.5e3,true,null,{}]},\n"
@@ -116,8 +118,17 @@ TEST(CompileDbJson, MergeReplacesSameCompilationInPlace) {
 }
 
 TEST(CompileDbJson, RefusesWhatIsNoDatabase) {
-  const char* texts[] = {"{}", "[1]", "[{]", "[{\"a\":1}", "[{\"a\":1},]", "[] x", "[{\"a\":\"\x01\"}]",
-                         "[{\"a\":\"\\q\"}]", "[{\"a\":tru}]", "not json", "[{\"a\":[[[[[[[[[[[[[[",
+  const char* texts[] = {"{}",
+                         "[1]",
+                         "[{]",
+                         "[{\"a\":1}",
+                         "[{\"a\":1},]",
+                         "[] x",
+                         "[{\"a\":\"\x01\"}]",
+                         "[{\"a\":\"\\q\"}]",
+                         "[{\"a\":tru}]",
+                         "not json",
+                         "[{\"a\":[[[[[[[[[[[[[[",
                          "[{\"a\":\"unterminated}]"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);

@@ -43,8 +43,8 @@ TEST_F(UnfinishedTargetsTest, DeletesOnlyWhatTheJobChanged) {
   test_support::scratch_dir dir("unfinished", true);
   struct Case {
     const char* name;
-    bool existed;     // there before the job started
-    bool rewritten;   // written by the job
+    bool existed;    // there before the job started
+    bool rewritten;  // written by the job
     bool precious;
     bool phony;
     bool deleted;

@@ -35,7 +35,8 @@ TEST(ProgramName, NetworkNamesGetBackslashes) {
 TEST(ProgramName, OnlyWhereTheSystemWantsIt) {
   std::string program = "//server/share/tool";
   exec::prepare_program_name(program.data());
-  EXPECT_EQ(platform::network_program_needs_backslashes() ? "\\\\server\\share\\tool" : "//server/share/tool", program);
+  EXPECT_EQ(platform::network_program_needs_backslashes() ? "\\\\server\\share\\tool" : "//server/share/tool",
+            program);
   std::string plain = "/bin/tool";
   exec::prepare_program_name(plain.data());
   EXPECT_EQ("/bin/tool", plain);

@@ -46,7 +46,8 @@ class ArchiveTest : public ImplicitTest {
   static int64_t count_members(const char* path) {
     int64_t count = 0;
     int64_t result = scan_archive(
-        path, [](const member_info&, void* argument) -> int64_t { return ++*static_cast<int64_t*>(argument), 0; },
+        path,
+        [](const member_info&, void* argument) -> int64_t { return ++*static_cast<int64_t*>(argument), 0; },
         &count);
     return result == 0 ? count : result;
   }
@@ -62,10 +63,14 @@ TEST_F(ArchiveTest, NameForms) {
     const char* member;
   };
   const Case cases[] = {
-      {"lib.a(foo.o)", true, "lib.a", "foo.o"}, {"lib.a(x(1).o)", true, "lib.a", "x(1).o"},
-      {"(foo.o)", false, "", ""},               {"lib.a()", false, "", ""},
-      {"lib.a(foo.o", false, "", ""},           {"lib.a", false, "", ""},
-      {"lib.a(", false, "", ""},                {"a(b)", true, "a", "b"},
+      {"lib.a(foo.o)", true, "lib.a", "foo.o"},
+      {"lib.a(x(1).o)", true, "lib.a", "x(1).o"},
+      {"(foo.o)", false, "", ""},
+      {"lib.a()", false, "", ""},
+      {"lib.a(foo.o", false, "", ""},
+      {"lib.a", false, "", ""},
+      {"lib.a(", false, "", ""},
+      {"a(b)", true, "a", "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,9 +90,9 @@ TEST_F(ArchiveTest, EntryFormIsRefused) {
 
 TEST_F(ArchiveTest, NameRulesAndDates) {
   std::string table = "foo_with_a_long_name.o/\nsecond_long_member_name.o/\n";
-  std::string archive = magic + member("/", 5, "symbols") + member("//", 0, table) +
-                        member("/0", 1000, "a") + member("/24", 1001, "bb") + member("#1/20", 1002,
-                        std::string("bsd_long_name_here.o") + "data") +
+  std::string archive = magic + member("/", 5, "symbols") + member("//", 0, table) + member("/0", 1000, "a") +
+                        member("/24", 1001, "bb") +
+                        member("#1/20", 1002, std::string("bsd_long_name_here.o") + "data") +
                         member("abcdefghijklmno/", 1003, "odd") + member("short.o/", 1004, "x") +
                         member("zero.o/", 0, "") + member("neg.o/", -5, "");
   write("lib.a", archive);
@@ -100,10 +105,10 @@ TEST_F(ArchiveTest, NameRulesAndDates) {
       {"lib.a(second_long_member_name.o)", 1001},
       {"lib.a(second_long_member_name.o.x)", -1},  // long names match in full
       {"lib.a(bsd_long_name_here.o)", 1002},
-      {"lib.a(abcdefghijklmnopq.o)", 1003},        // 15 bytes of a header name
+      {"lib.a(abcdefghijklmnopq.o)", 1003},  // 15 bytes of a header name
       {"lib.a(short.o)", 1004},
-      {"lib.a(dir/short.o)", 1004},                // the wanted name's directory goes
-      {"lib.a(zero.o)", -1},                       // dated 0: absent
+      {"lib.a(dir/short.o)", 1004},  // the wanted name's directory goes
+      {"lib.a(zero.o)", -1},         // dated 0: absent
       {"lib.a(neg.o)", -1},
       {"lib.a(none.o)", -1},
       {"missing.a(short.o)", -1},

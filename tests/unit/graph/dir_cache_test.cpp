@@ -21,8 +21,8 @@ TEST_F(DirCacheTest, SplitPath) {
     const char* file;
   };
   const Case cases[] = {
-      {"foo", ".", "foo"},        {"/foo", "/", "foo"},      {"a/b/c", "a/b", "c"},
-      {"a/", "a", ""},            {"a//b", "a/", "b"},       {"./x", ".", "x"},
+      {"foo", ".", "foo"}, {"/foo", "/", "foo"}, {"a/b/c", "a/b", "c"},
+      {"a/", "a", ""},     {"a//b", "a/", "b"},  {"./x", ".", "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -160,7 +160,8 @@ TEST_F(DirCacheTest, Print) {
   const dir_listing* dot = find_dir(".")->contents;
   const std::string mtime = std::to_string(static_cast<int>(dot->mtime_seconds));
   EXPECT_NE(std::string::npos, out.find("\n# Directories\n\n"));
-  EXPECT_NE(std::string::npos, out.find("# . (key " + dir_ + ", mtime " + mtime + "): 5 files, 1 impossibilities.\n"));
+  EXPECT_NE(std::string::npos,
+            out.find("# . (key " + dir_ + ", mtime " + mtime + "): 5 files, 1 impossibilities.\n"));
   EXPECT_NE(std::string::npos, out.find("# missing: could not be stat'd.\n"));
   EXPECT_NE(std::string::npos, out.find("# plain (key " + dir_ + "/plain, mtime "));
   EXPECT_NE(std::string::npos, out.find("): could not be opened.\n"));

@@ -17,8 +17,13 @@ TEST_F(FileTableTest, FindStripsLeadingDotSlash) {
     file_node* want;
   };
   const Case cases[] = {
-      {"foo", foo}, {"./foo", foo}, {".//foo", foo}, {"././/foo", foo},
-      {"./", dot_slash}, {".//", dot_slash}, {"Foo", nullptr},
+      {"foo", foo},
+      {"./foo", foo},
+      {".//foo", foo},
+      {"././/foo", foo},
+      {"./", dot_slash},
+      {".//", dot_slash},
+      {"Foo", nullptr},
       // ".\\" is a leading "./" only where '\\' separates directories.
       {".\\foo", platform::is_dir_separator('\\') ? foo : nullptr},
   };

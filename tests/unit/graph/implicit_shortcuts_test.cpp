@@ -16,7 +16,8 @@ class ShortcutTest : public ImplicitTest {
   static std::string outcome(const file_node* file, bool found, const std::string& dir) {
     if (!found) return "none";
     std::string names = prereq_names(file);
-    for (size_t at = names.find(dir); at != std::string::npos; at = names.find(dir, at)) names.erase(at, dir.size());
+    for (size_t at = names.find(dir); at != std::string::npos; at = names.find(dir, at))
+      names.erase(at, dir.size());
     return std::string(file->recipe != nullptr ? file->recipe->text : "") + "|" + names;
   }
 
@@ -41,14 +42,15 @@ class ShortcutTest : public ImplicitTest {
 };
 
 TEST_F(ShortcutTest, SameAnswerAsFullSearch) {
-  read("%.o: %.c ; cc\n%.c: %.y ; yacc\n%.c: %.l ; lex\n%:: RCS/%,v ; co\n%:: s.% ; get\n"
-       "%.h: inc_%.t ; gen\n");
+  read(
+      "%.o: %.c ; cc\n%.c: %.y ; yacc\n%.c: %.l ; lex\n%:: RCS/%,v ; co\n%:: s.% ; get\n"
+      "%.h: inc_%.t ; gen\n");
   complete();
   struct Case {
     const char* title;
     const char* name;
-    const char* files;     // made in the directory, blank-separated
-    const char* mentioned; // entered in the file table only
+    const char* files;      // made in the directory, blank-separated
+    const char* mentioned;  // entered in the file table only
     bool found;
   };
   const Case cases[] = {

@@ -44,7 +44,7 @@ TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
     const char* what;
     std::function<void(file_node*)> setup;
     bool on_signal;
-    bool gone;  // absent afterwards
+    bool gone;        // absent afterwards
     const char* out;  // "@" stands for the file's name
     const char* err;
   };
@@ -53,8 +53,8 @@ TEST_F(IntermediateFilesTest, WhichFilesGoAndWhatIsPrinted) {
       {"never started", [](file_node* f) { f->remake_status = status_none; }, false, false, "", ""},
       {"failed", [](file_node* f) { f->remake_status = status_failed; }, false, true, "rm @\n", ""},
       {"precious", [](file_node* f) { f->is_precious = true; }, false, false, "", ""},
-      {"precious but optional",
-       [](file_node* f) { f->is_precious = f->missing_ok = true; }, false, true, "", ""},
+      {"precious but optional", [](file_node* f) { f->is_precious = f->missing_ok = true; }, false, true, "",
+       ""},
       {"secondary", [](file_node* f) { f->is_secondary = true; }, false, false, "", ""},
       {"command line", [](file_node* f) { f->from_command_line = true; }, false, false, "", ""},
       {"not intermediate", [](file_node* f) { f->is_intermediate = false; }, false, false, "", ""},

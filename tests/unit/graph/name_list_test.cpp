@@ -23,9 +23,7 @@ using names = std::vector<std::string>;
 
 class NameListTest : public testing::Test {
  protected:
-  void SetUp() override {
-    test_support::fresh_run();
-  }
+  void SetUp() override { test_support::fresh_run(); }
 
   // The names parsed from `text`; *rest gets the text left at the cursor.
   static names parse(const char* text, uint16_t stops = 0, unsigned flags = 0, const char* prefix = nullptr,

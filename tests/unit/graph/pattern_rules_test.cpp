@@ -16,7 +16,8 @@ std::string rule_list() {
   std::string text;
   for (const pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
     if (!text.empty()) text += "; ";
-    for (unsigned i = 0; i < rule->pattern_count; ++i) text += (i > 0 ? " " : "") + std::string(rule->target_patterns[i]);
+    for (unsigned i = 0; i < rule->pattern_count; ++i)
+      text += (i > 0 ? " " : "") + std::string(rule->target_patterns[i]);
     text += rule->is_terminal ? "::" : ":";
     for (const prereq* p = rule->prereqs; p != nullptr; p = p->next) text += " " + std::string(p->name);
     if (rule->recipe != nullptr) text += " [" + std::string(rule->recipe->text) + "]";
@@ -70,9 +71,9 @@ TEST_F(PatternRulesTest, Limits) {
   EXPECT_EQ(4u, most_rule_prereqs);
   EXPECT_EQ(std::string("longer-prerequisite-%").size(), longest_rule_prereq);
   const prereq* p = pattern_rules->prereqs;
-  EXPECT_EQ(0, p->change_mark);             // obj exists
-  EXPECT_EQ(1, p->next->change_mark);       // none does not
-  EXPECT_EQ(0, p->next->next->change_mark); // its % comes before the slash
+  EXPECT_EQ(0, p->change_mark);              // obj exists
+  EXPECT_EQ(1, p->next->change_mark);        // none does not
+  EXPECT_EQ(0, p->next->next->change_mark);  // its % comes before the slash
 }
 
 TEST_F(PatternRulesTest, BuiltinTablesInstallInOrder) {

@@ -85,7 +85,8 @@ TEST_F(DirCacheChangesTest, EachKindOfChangeIsSeen) {
       {"!=", "by-assign", [] { read("X != : > by-assign\n"); }},
       {"$(file)", "by-file", [] { std::free(vars::expand_alloc("$(file >by-file,x)", nullptr)); }},
       {"-t", "by-touch", [] { update::touch_target(file_add(core::intern_string("by-touch"))); }},
-      {"loaded function", "by-loaded", [] { std::free(vars::expand_alloc("$(unit-make-file by-loaded)", nullptr)); }},
+      {"loaded function", "by-loaded",
+       [] { std::free(vars::expand_alloc("$(unit-make-file by-loaded)", nullptr)); }},
   };
   touch("here");
   for (const Case& c : cases) {

@@ -27,14 +27,8 @@ TEST_F(PrereqsTest, SplitMarksNamesAfterTheBarOrderOnly) {
     const char* want;
   };
   const Case cases[] = {
-      {"a b", "a b"},
-      {"a b | c d", "a b |c |d"},
-      {"a|b", "a |b"},
-      {"| x", "|x"},
-      {"a |", "a"},
-      {"a | b | c", "a |b || |c"},
-      {"", ""},
-      {"  ", ""},
+      {"a b", "a b"}, {"a b | c d", "a b |c |d"},  {"a|b", "a |b"}, {"| x", "|x"},
+      {"a |", "a"},   {"a | b | c", "a |b || |c"}, {"", ""},        {"  ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

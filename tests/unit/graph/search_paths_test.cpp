@@ -42,11 +42,16 @@ TEST_F(SearchPathsTest, PrintAfterReading) {
   const std::string sep(1, platform::path_list_separator());
   EXPECT_EQ(
       "\n# VPATH Search Paths\n\n"
-      "vpath %.c src" + sep + "include\n"
-      "vpath %.h inc" + sep + "hdr\n"
-      "vpath %.c lib\n"
-      "\n# 3 'vpath' search paths.\n"
-      "\n# General ('VPATH' variable) search path:\n# gen" + sep + "other\n",
+      "vpath %.c src" +
+          sep +
+          "include\n"
+          "vpath %.h inc" +
+          sep +
+          "hdr\n"
+          "vpath %.c lib\n"
+          "\n# 3 'vpath' search paths.\n"
+          "\n# General ('VPATH' variable) search path:\n# gen" +
+          sep + "other\n",
       dump());
 }
 

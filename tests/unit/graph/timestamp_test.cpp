@@ -34,9 +34,9 @@ TEST_F(TimestampTest, FromSecondsKeepsNanoseconds) {
       {0, 0, epoch},
       {0, 1, epoch + 1},
       {1700000000, 999999999, epoch + 1700000000 * second + 999999999},
-      {-1, 500, epoch - second + 500},              // before the epoch
+      {-1, 500, epoch - second + 500},                               // before the epoch
       {int64_t{1} << 32, 0, epoch + (timestamp{1} << 32) * second},  // past 2106
-      {5, -7, epoch + 5 * second},                  // a fraction out of range counts as 0
+      {5, -7, epoch + 5 * second},                                   // a fraction out of range counts as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -80,15 +80,11 @@ TEST_F(TimestampTest, NewerComparesWholeSecondsWhenOneSideHasNoFraction) {
   };
   const Case cases[] = {
       {s + 5, s + 4, true},  // nanoseconds on both sides count
-      {s + 4, s + 5, false},
-      {s + 4, s + 4, false},
+      {s + 4, s + 5, false},        {s + 4, s + 4, false},
       {s + 500000000, s, false},  // a member's date: the same second is not newer
-      {s, s + 500000000, false},
-      {s + second, s + 500000000, true},  // a later second is
-      {s + 1, ts_absent, true},
-      {ts_min, ts_very_old, true},
-      {ts_very_old, ts_min, false},
-      {ts_max, s + 3, true},
+      {s, s + 500000000, false},    {s + second, s + 500000000, true},  // a later second is
+      {s + 1, ts_absent, true},     {ts_min, ts_very_old, true},
+      {ts_very_old, ts_min, false}, {ts_max, s + 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " > " << c.b);
@@ -101,7 +97,10 @@ TEST_F(TimestampTest, WholeSecondDropsTheFractionOfRealTimesOnly) {
   struct Case {
     timestamp ts, want;
   };
-  const Case cases[] = {{s + 999999999, s}, {s, s}, {ts_absent, ts_absent}, {ts_very_old, ts_very_old},
+  const Case cases[] = {{s + 999999999, s},
+                        {s, s},
+                        {ts_absent, ts_absent},
+                        {ts_very_old, ts_very_old},
                         {ts_max, ts_max}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ts);

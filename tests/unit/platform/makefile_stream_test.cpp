@@ -49,7 +49,8 @@ TEST(MakefileStream, StatusAndBytesOfTheOpenFile) {
 
   std::string got;
   char buffer[5];
-  for (long count; (count = read_makefile_stream(stream, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(count));
+  for (long count; (count = read_makefile_stream(stream, buffer, sizeof buffer)) > 0;)
+    got.append(buffer, static_cast<size_t>(count));
   EXPECT_EQ(text, got);
   EXPECT_EQ(0, read_makefile_stream(stream, buffer, sizeof buffer));
   close_makefile_stream(stream);

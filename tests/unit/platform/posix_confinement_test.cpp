@@ -25,11 +25,16 @@ TEST_F(ConfinementTest, PathsInsideOnly) {
     bool allowed;
   };
   const Case cases[] = {
-      {"/tmp/confined", true},           {"/tmp/confined/a/b", true},
-      {"/tmp/confined/a/../b", true},    {"/tmp/confined/./", true},
-      {"/tmp/confined/../x", false},     {"/tmp/confined2/a", false},
-      {"/tmp/confine", false},           {"/etc/passwd", false},
-      {"/tmp/confined/a/../../x", false}, {"/", false},
+      {"/tmp/confined", true},
+      {"/tmp/confined/a/b", true},
+      {"/tmp/confined/a/../b", true},
+      {"/tmp/confined/./", true},
+      {"/tmp/confined/../x", false},
+      {"/tmp/confined2/a", false},
+      {"/tmp/confine", false},
+      {"/etc/passwd", false},
+      {"/tmp/confined/a/../../x", false},
+      {"/", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -27,7 +27,7 @@ TEST(WindowsCommandLine, QuotesEachArgumentByTheParserRules) {
       {"a b", "\"a b\""},
       {"tab\there", "\"tab\there\""},
       {"dir with space\\", "\"dir with space\\\\\""},  // final backslash doubled inside the quotes
-      {"C:\\dir\\", "C:\\dir\\"},                       // not enclosed: backslashes stay single
+      {"C:\\dir\\", "C:\\dir\\"},                      // not enclosed: backslashes stay single
       {"say\"hi", "say\\\"hi"},
       {"x\\\"y", "x\\\\\\\"y"},  // one backslash before a quote becomes three
       {"a\\\\b", "a\\\\b"},      // backslashes not before a quote are left alone

@@ -87,7 +87,8 @@ TEST_F(WindowsOutputLock, AReceivedHandleIsUsedOnlyWhenItIsOpen) {
   HANDLE parent = CreateMutexA(&inheritable, FALSE, nullptr);
   ASSERT_NE(nullptr, parent);
   char text[40];
-  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
+  std::snprintf(text, sizeof text, "0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
   EXPECT_EQ(reinterpret_cast<intptr_t>(parent), platform::output_lock_open(text));
   platform::output_lock_reset();  // closes the handle taken over
 

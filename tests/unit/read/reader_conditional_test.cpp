@@ -47,29 +47,16 @@ TEST_F(ReaderConditional, Comparisons) {
     int want;  // 0 read, 1 skip, -1 invalid
   };
   const Case cases[] = {
-      {"ifeq (x,x)", 0},
-      {"ifeq ( x,x)", 1},             // leading blanks of the first argument stay
-      {"ifeq (x,x )", 1},             // trailing blanks of the second stay
-      {"ifeq (x ,  x)", 0},           // the others go
-      {"ifeq ($(a),$(b))", 1},        // only the written blanks are removed
-      {"ifeq (x , x)", 0},
-      {"ifeq ((a,b),(a,b))", 0},
-      {"ifeq (,)", 0},
-      {"ifeq (,$(EMPTY))", 0},
-      {"ifneq (a,b)", 0},
-      {"ifneq (a,a)", 1},
-      {"ifeq \"a\" 'a'", 0},
-      {"ifeq 'a' \"b\"", 1},
-      {"ifeq \" a\" \" a\"", 0},
-      {"ifeq \"\" )", 0},
-      {"ifeq ,a,a)", 0},
-      {"ifeq (a,b", -1},
-      {"ifeq (a)", -1},
-      {"ifeq \"a\"", -1},
-      {"ifeq \"a\" b", -1},
-      {"ifeq \"a", -1},
-      {"ifeq a,a", -1},
-      {"ifeq", -1},
+      {"ifeq (x,x)", 0},       {"ifeq ( x,x)", 1},  // leading blanks of the first argument stay
+      {"ifeq (x,x )", 1},                           // trailing blanks of the second stay
+      {"ifeq (x ,  x)", 0},                         // the others go
+      {"ifeq ($(a),$(b))", 1},                      // only the written blanks are removed
+      {"ifeq (x , x)", 0},     {"ifeq ((a,b),(a,b))", 0}, {"ifeq (,)", 0},
+      {"ifeq (,$(EMPTY))", 0}, {"ifneq (a,b)", 0},        {"ifneq (a,a)", 1},
+      {"ifeq \"a\" 'a'", 0},   {"ifeq 'a' \"b\"", 1},     {"ifeq \" a\" \" a\"", 0},
+      {"ifeq \"\" )", 0},      {"ifeq ,a,a)", 0},         {"ifeq (a,b", -1},
+      {"ifeq (a)", -1},        {"ifeq \"a\"", -1},        {"ifeq \"a\" b", -1},
+      {"ifeq \"a", -1},        {"ifeq a,a", -1},          {"ifeq", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -88,15 +75,11 @@ TEST_F(ReaderConditional, Definedness) {
     int want;
   };
   const Case cases[] = {
-      {"ifdef EMPTY", 1},        // defined but empty counts as undefined
-      {"ifdef REF", 0},          // the stored value is not expanded
-      {"ifdef UNSET", 1},
-      {"ifndef UNSET", 0},
-      {"ifndef REF", 1},
-      {"ifdef $(NAME)", 0},      // the argument is expanded
-      {"ifdef  REF  ", 0},
-      {"ifdef REF NAME", -1},
-      {"ifdef", 1},
+      {"ifdef EMPTY", 1},  // defined but empty counts as undefined
+      {"ifdef REF", 0},    // the stored value is not expanded
+      {"ifdef UNSET", 1},   {"ifndef UNSET", 0},    {"ifndef REF", 1},
+      {"ifdef $(NAME)", 0},  // the argument is expanded
+      {"ifdef  REF  ", 0},  {"ifdef REF NAME", -1}, {"ifdef", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

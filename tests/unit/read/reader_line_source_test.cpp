@@ -72,9 +72,10 @@ TEST(ReaderLineSource, NulHidesTheRestOfItsLine) {
   static const char content[] = "a\0junk\nb\n\0\nc\n";
   lines_read got = read_file(std::string(content, sizeof content - 1));
   EXPECT_EQ((lines_read{{1, "a"}, {1, "b"}, {1, ""}, {1, "c"}}), got);
-  EXPECT_EQ("test.mk:1: warning: NUL character seen; rest of line ignored\n"
-            "test.mk:3: warning: NUL character seen; rest of line ignored\n",
-            capture.err());
+  EXPECT_EQ(
+      "test.mk:1: warning: NUL character seen; rest of line ignored\n"
+      "test.mk:3: warning: NUL character seen; rest of line ignored\n",
+      capture.err());
 }
 
 // The buffer starts at the file's size when it is known; any start, down to

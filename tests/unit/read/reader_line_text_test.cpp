@@ -30,8 +30,8 @@ TEST(ReaderLineText, JoinContinuedLines) {
       {"a = 1 \\\n   2", true, "a = 1  2"},
       {"a = 1\\\n2", false, "a = 1 2"},
       {"a\t \\\n\t b \\\n c", false, "a b c"},
-      {"a \\\\\nb", false, "a \\\nb"},           // even: the newline stays, half the backslashes
-      {"a \\\\\\\n  b", false, "a \\ b"},        // odd run of three: one stays, blanks after dropped
+      {"a \\\\\nb", false, "a \\\nb"},     // even: the newline stays, half the backslashes
+      {"a \\\\\\\n  b", false, "a \\ b"},  // odd run of three: one stays, blanks after dropped
       {"a \\\\\\\\\nb", false, "a \\\\\nb"},
       {"no newline \\ here", false, "no newline \\ here"},
       {"\\\nx", false, " x"},

@@ -14,10 +14,9 @@ TEST_F(RuleTest, PassedOverNames) {
     bool want;
   };
   const Case cases[] = {
-      {".PHONY", true},  {".c.o", true},     {".hidden", true}, {"./prog", false}, {".\\prog", false},
-      {"x", true},       {"xy", true},       {"x.c", true},     {".cx", true},     {".o.x", true},
-      {"xx", true},      {".c", true},       {"all", false},    {"y.o", true},     {"z.o", false},
-      {"xyz", false},    {"main.o", false},
+      {".PHONY", true}, {".c.o", true}, {".hidden", true}, {"./prog", false}, {".\\prog", false}, {"x", true},
+      {"xy", true},     {"x.c", true},  {".cx", true},     {".o.x", true},    {"xx", true},       {".c", true},
+      {"all", false},   {"y.o", true},  {"z.o", false},    {"xyz", false},    {"main.o", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,9 +28,7 @@ namespace reader {
 
 class RuleTest : public testing::Test {
  protected:
-  void SetUp() override {
-    test_support::fresh_run();
-  }
+  void SetUp() override { test_support::fresh_run(); }
 
   // Reads `text` as makefile lines of "Makefile" (every line counts as line 1).
   static void read(const char* text) {

@@ -14,9 +14,15 @@ TEST_F(RuleTest, StaticPatternStem) {
     const char* want;  // null: no match
   };
   const Case cases[] = {
-      {"foo.o", "%.o", "foo"},    {"foo.c", "%.o", nullptr},   {"x.o", "x%.o", ""},
-      {".o", "%.o", ""},          {"o", "%.o", nullptr},       {"ab", "a%b", ""},
-      {"a", "a%a", nullptr},      {"dir/f.o", "dir/%.o", "f"}, {"lib/f.o", "dir/%.o", nullptr},
+      {"foo.o", "%.o", "foo"},
+      {"foo.c", "%.o", nullptr},
+      {"x.o", "x%.o", ""},
+      {".o", "%.o", ""},
+      {"o", "%.o", nullptr},
+      {"ab", "a%b", ""},
+      {"a", "a%a", nullptr},
+      {"dir/f.o", "dir/%.o", "f"},
+      {"lib/f.o", "dir/%.o", nullptr},
       {"anything", "%", "anything"},
   };
   for (const Case& c : cases) {

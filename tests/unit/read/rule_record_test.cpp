@@ -66,10 +66,8 @@ TEST_F(RuleTest, PrerequisiteOrderAcrossRules) {
     const char* want;
   };
   const Case cases[] = {
-      {"foo: a\nfoo: b\nfoo: c\n", "a b c"},
-      {"foo: a\nfoo: b\n\tcmd\n", "b a"},
-      {"foo: a | o\nfoo: b\n", "a |o b"},
-      {"foo: a\nfoo:\nfoo: b\n", "a b"},
+      {"foo: a\nfoo: b\nfoo: c\n", "a b c"},   {"foo: a\nfoo: b\n\tcmd\n", "b a"},
+      {"foo: a | o\nfoo: b\n", "a |o b"},      {"foo: a\nfoo:\nfoo: b\n", "a b"},
       {"foo: a\\:b c\\\\\\:d\n", "a:b c\\:d"},
   };
   for (const Case& c : cases) {

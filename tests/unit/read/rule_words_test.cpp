@@ -13,12 +13,18 @@ namespace {
 
 const char* kind_name(rule_word_kind kind) {
   switch (kind) {
-    case rule_word_end: return "end";
-    case rule_word_colon: return "colon";
-    case rule_word_double_colon: return "double colon";
-    case rule_word_semicolon: return "semicolon";
-    case rule_word_assign: return "assign";
-    case rule_word_name: return "name";
+    case rule_word_end:
+      return "end";
+    case rule_word_colon:
+      return "colon";
+    case rule_word_double_colon:
+      return "double colon";
+    case rule_word_semicolon:
+      return "semicolon";
+    case rule_word_assign:
+      return "assign";
+    case rule_word_name:
+      return "name";
   }
   return "?";
 }
@@ -51,7 +57,8 @@ TEST(RuleWords, Table) {
       {"a:=b", "name:a | assign::= | name:b | end"},
       {"a::=b", "name:a | double colon::: | assign:= | name:b | end"},
       {"a = b", "name:a | assign:= | name:b | end"},
-      {"a+=b a?=b a!=b", "name:a | assign:+= | name:b | name:a | assign:?= | name:b | name:a! | assign:= | name:b | end"},
+      {"a+=b a?=b a!=b",
+       "name:a | assign:+= | name:b | name:a | assign:?= | name:b | name:a! | assign:= | name:b | end"},
       {"a+b ?x", "name:a+b | name:?x | end"},
       {"; x", "semicolon:; | name:x | end"},
       {"$(a:.c=.o): x", "name:$(a:.c=.o) | colon:: | name:x | end"},
@@ -83,8 +90,7 @@ TEST(RuleWords, DriveLetters) {
        "name:C | colon:: | name:/dir/x.o | colon:: | name:y | end"},
       {"c:\\x: y", "name:c:\\x | colon:: | name:y | end",
        "name:c | colon:: | name:\\x | colon:: | name:y | end"},
-      {"lib(C:/x.o):", "name:lib(C:/x.o) | colon:: | end",
-       "name:lib(C | colon:: | name:/x.o) | colon:: | end"},
+      {"lib(C:/x.o):", "name:lib(C:/x.o) | colon:: | end", "name:lib(C | colon:: | name:/x.o) | colon:: | end"},
       {"ab:/x", "name:ab | colon:: | name:/x | end", "name:ab | colon:: | name:/x | end"},
       {"1:/x", "name:1 | colon:: | name:/x | end", "name:1 | colon:: | name:/x | end"},
       {"C:x", "name:C | colon:: | name:x | end", "name:C | colon:: | name:x | end"},

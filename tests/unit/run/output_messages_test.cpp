@@ -43,9 +43,15 @@ TEST_F(OutputMessages, PrefixesAndEndings) {
     run::source_loc loc{c.file, 12};
     capture_streams capture;
     switch (c.call) {
-      case routine::info_prefixed: run::msg_info(true, "bad %s %d", "thing", 7); break;
-      case routine::info_bare: run::msg_info(false, "bad %s %d", "thing", 7); break;
-      case routine::error: run::msg_error(c.file ? &loc : nullptr, "bad %s %d", "thing", 7); break;
+      case routine::info_prefixed:
+        run::msg_info(true, "bad %s %d", "thing", 7);
+        break;
+      case routine::info_bare:
+        run::msg_info(false, "bad %s %d", "thing", 7);
+        break;
+      case routine::error:
+        run::msg_error(c.file ? &loc : nullptr, "bad %s %d", "thing", 7);
+        break;
     }
     EXPECT_EQ(c.want_out, capture.out());
     EXPECT_EQ(c.want_err, capture.err());

@@ -20,9 +20,15 @@ TEST(OutputSignalName, Table) {
     const char* want;
   };
   const Case cases[] = {
-      {0, "unknown signal"},       {SIGINT, "Interrupt"},    {SIGILL, "Illegal Instruction"},
-      {SIGFPE, "Floating point exception"}, {SIGSEGV, "Segmentation fault"}, {SIGTERM, "Terminated"},
-      {SIGABRT, "Aborted"},        {23, "Signal 23"},        {-1, "Signal -1"},
+      {0, "unknown signal"},
+      {SIGINT, "Interrupt"},
+      {SIGILL, "Illegal Instruction"},
+      {SIGFPE, "Floating point exception"},
+      {SIGSEGV, "Segmentation fault"},
+      {SIGTERM, "Terminated"},
+      {SIGABRT, "Aborted"},
+      {23, "Signal 23"},
+      {-1, "Signal -1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

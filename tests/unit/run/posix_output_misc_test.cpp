@@ -56,7 +56,8 @@ TEST_F(PosixStdoutAtExit, ReportsFailedWritesWithStatusOne) {
         std::fputs("pending", stdout);
         run::check_stdout_at_exit();
       },
-      testing::ExitedWithCode(1), std::string("^qormake: write error: stdout: ") + std::strerror(ENOSPC) + "\n$");
+      testing::ExitedWithCode(1),
+      std::string("^qormake: write error: stdout: ") + std::strerror(ENOSPC) + "\n$");
   EXPECT_EXIT(
       {
         stdout_to_full_device();

@@ -156,8 +156,8 @@ TEST_F(ExpandAppendTest, TargetAppendJoinsInheritedValueFirst) {
   append_to(own, "U", "only");
   EXPECT_EQ("a b", expand_for("$(V)", &t));
   EXPECT_EQ("a b a b", expand_for("$(W)", &t));  // both parts see the file's V
-  EXPECT_EQ("only", expand_for("$(U)", &t));   // nothing inherited: no space
-  EXPECT_EQ("a", expand("$(V)"));              // the global scope is untouched
+  EXPECT_EQ("only", expand_for("$(U)", &t));     // nothing inherited: no space
+  EXPECT_EQ("a", expand("$(V)"));                // the global scope is untouched
 }
 
 TEST_F(ExpandAppendTest, EmptyInheritedValueAddsNoSpaceButEmptyOwnValueDoes) {

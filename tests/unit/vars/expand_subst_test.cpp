@@ -31,9 +31,9 @@ TEST_F(ExpandSubstTest, FindUnquotedPercent) {
     long at;               // position of the real %, -1 for none
   };
   const Case cases[] = {
-      {"a%b", "a%b", 1},       {"%", "%", 0},           {"abc", "abc", -1},
-      {"a\\%b", "a%b", -1},    {"a\\\\%b", "a\\%b", 2}, {"a\\\\\\%b", "a\\%b", -1},
-      {"\\%x%y", "%x%y", 2},   {"a\\b%", "a\\b%", 3},   {"", "", -1},
+      {"a%b", "a%b", 1},     {"%", "%", 0},           {"abc", "abc", -1},
+      {"a\\%b", "a%b", -1},  {"a\\\\%b", "a\\%b", 2}, {"a\\\\\\%b", "a\\%b", -1},
+      {"\\%x%y", "%x%y", 2}, {"a\\b%", "a\\b%", 3},   {"", "", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -56,14 +56,14 @@ TEST_F(ExpandSubstTest, PatsubstRule) {
       {"%.c", "", "a.c b.c", ""},
       {"%.c", "", "x a.c b.c y", "x y"},
       {"a", "x", "a ab a", "x ab x"},
-      {"a", "x", "  a\tba  a ", "  x\tba  x "},   // without % the white space stays
+      {"a", "x", "  a\tba  a ", "  x\tba  x "},      // without % the white space stays
       {"%", "[%]", "  one\t two  ", "[one] [two]"},  // with % words are rejoined
-      {"a%", "%", "a", ""},                       // an empty stem
+      {"a%", "%", "a", ""},                          // an empty stem
       {"ab%ba", "<%>", "aba abba abxba", "aba <> <x>"},
       {"%.c", "no-stem", "a.c b", "no-stem b"},
-      {"x%", "\\%%", "xy", "%y"},                 // the replacement's \% is literal
+      {"x%", "\\%%", "xy", "%y"},  // the replacement's \% is literal
       {"%", "%", "", ""},
-      {"a\nb", "x", "a\nb c", "x c"},             // a newline is inside the word
+      {"a\nb", "x", "a\nb c", "x c"},  // a newline is inside the word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " -> " + c.replacement + " on " + c.text);

@@ -46,33 +46,33 @@ TEST_F(ExpandTest, Table) {
       {"$(a)", "A"},
       {"${a}", "A"},
       {"<$(a)|${a}>", "<A|A>"},
-      {"x$ y", "xy"},              // the one-character variable " " is undefined
+      {"x$ y", "xy"},  // the one-character variable " " is undefined
       {"$(empty)x", "x"},
       {"$(undefined)", ""},
-      {"$(abc def)", ""},          // no function abc: the variable "abc def"
-      {"$(subst)", "S"},           // no blank after the name: a variable
-      {"$(info$q)", "yes"},        // the name continues: the variable infoQ
-      {"$(a:b)", "colon"},         // no = after the colon: the variable a:b
+      {"$(abc def)", ""},    // no function abc: the variable "abc def"
+      {"$(subst)", "S"},     // no blank after the name: a variable
+      {"$(info$q)", "yes"},  // the name continues: the variable infoQ
+      {"$(a:b)", "colon"},   // no = after the colon: the variable a:b
       {"$($(n))", "1"},
       {"${$(n)}", "1"},
       {"$(x$(empty)1)", "1"},
       {"$(r)", "AA"},
       {"$(dollar)", "$"},
-      {"$(s)", "$(a)"},            // a simple value is not expanded again
+      {"$(s)", "$(a)"},  // a simple value is not expanded again
       {"$(x:.c=.o)", "a.o b.o c.h"},
       {"$(x:%.c=%.o)", "a.o b.o c.h"},
       {"$(x:=_y)", "a.c_y b.c_y c.h_y"},
       {"$(x:a.%=z.%)", "z.c b.c c.h"},
-      {"$(x:%.c=)", "c.h"},        // matching words with empty output leave no gap
+      {"$(x:%.c=)", "c.h"},  // matching words with empty output leave no gap
       {"$(mixed:%.c=%)", "a b.h c"},
       {"$(mixed:.c=)", "a b.h c"},
       {"$(spaced:%=<%>)", "<p.c> <q.c>"},
-      {"$(pct:a\\%b=y)", "y x"},   // \% is a literal %: the pattern acts as %a%b
+      {"$(pct:a\\%b=y)", "y x"},  // \% is a literal %: the pattern acts as %a%b
       {"$(x:.c=.o=)", "a.o= b.o= c.h"},
       {"$(empty:a=b)", ""},
       {"$(undefined:a=b)", ""},
-      {"$(r:A=B)", "AB"},          // a suffix rule: only the final A of the word AA
-      {"pre$($(a)tail", "pre"},    // unbalanced: nothing after it is scanned
+      {"$(r:A=B)", "AB"},        // a suffix rule: only the final A of the word AA
+      {"pre$($(a)tail", "pre"},  // unbalanced: nothing after it is scanned
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -126,8 +126,7 @@ TEST_F(ExpandTest, ReentryAllowanceSuppressesTheRecursionError) {
 TEST_F(ExpandTest, ExhaustedAllowanceIsRecursion) {
   vars::var_record* self = set("SELF", "x$(SELF)");
   self->reentry_allowance = 2;
-  EXPECT_EXIT(expand("$(SELF)"), ::testing::ExitedWithCode(2),
-              "Recursive variable 'SELF' references itself");
+  EXPECT_EXIT(expand("$(SELF)"), ::testing::ExitedWithCode(2), "Recursive variable 'SELF' references itself");
 }
 
 TEST_F(ExpandTest, SameVariableTwiceInARowIsNoRecursion) {

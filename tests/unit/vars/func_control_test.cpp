@@ -63,7 +63,7 @@ TEST_F(FuncControlTest, Foreach) {
       {"$(foreach x,a b,)", " "},
       {"$(foreach x,,[$(x)])", ""},
       {"$(foreach x,$(list),$(body))", "<a> <b> <c>"},  // recursive values see the loop variable
-      {"$(foreach x,a,$(x))$(x)", "aouter"},           // the outer x is untouched
+      {"$(foreach x,a,$(x))$(x)", "aouter"},            // the outer x is untouched
       {"$(foreach x,a b,$(foreach y,1 2,$(x)$(y)))", "a1 a2 b1 b2"},
       {"$(foreach x,a  b\tc,$(x))", "a b c"},
       {"$(origin x)$(foreach x,a,$(origin x))", "fileautomatic"},
@@ -132,20 +132,13 @@ TEST_F(FuncControlTest, OriginFlavorValue) {
   vars::define_var("def", 3, "d", vars::origin_default, false, nullptr, nullptr);
   vars::define_var("a b", 3, "spaced", vars::origin_file, false, nullptr, nullptr);
   const Case cases[] = {
-      {"$(origin nosuch)", "undefined"},
-      {"$(origin rec)", "file"},
-      {"$(origin env)", "environment"},
-      {"$(origin cmd)", "command line"},
-      {"$(origin ovr)", "override"},
-      {"$(origin def)", "default"},
-      {"$(origin  rec)", "file"},
-      {"$(origin rec )", "undefined"},  // the name is not trimmed
-      {"$(origin a b)", "file"},
-      {"$(flavor rec)", "recursive"},
-      {"$(flavor simple)", "simple"},
-      {"$(flavor nosuch)", "undefined"},
-      {"$(value rec)", "$(x) y"},
-      {"$(value simple)", "$$x"},  // stored text, never expanded
+      {"$(origin nosuch)", "undefined"}, {"$(origin rec)", "file"},
+      {"$(origin env)", "environment"},  {"$(origin cmd)", "command line"},
+      {"$(origin ovr)", "override"},     {"$(origin def)", "default"},
+      {"$(origin  rec)", "file"},        {"$(origin rec )", "undefined"},  // the name is not trimmed
+      {"$(origin a b)", "file"},         {"$(flavor rec)", "recursive"},
+      {"$(flavor simple)", "simple"},    {"$(flavor nosuch)", "undefined"},
+      {"$(value rec)", "$(x) y"},        {"$(value simple)", "$$x"},  // stored text, never expanded
       {"$(value nosuch)", ""},
   };
   check(cases, std::size(cases));

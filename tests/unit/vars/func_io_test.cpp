@@ -70,7 +70,8 @@ TEST_F(FuncIoTest, FileFailuresAreFatal) {
   const Case cases[] = {
       {"$(file out,x)", "^Makefile:4: \\*\\*\\* Invalid file operation: out\\.  Stop\\.\n$"},
       {"$(file  <x,y)", "Invalid file operation: <x"},
-      {"$(file >$(D)/no/such,x)", "^Makefile:4: \\*\\*\\* open: .*/no/such: No such file or directory\\.  Stop"},
+      {"$(file >$(D)/no/such,x)",
+       "^Makefile:4: \\*\\*\\* open: .*/no/such: No such file or directory\\.  Stop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,10 +86,9 @@ TEST_F(FuncIoTest, FoldNewlines) {
     const char* want;
   };
   const Case cases[] = {
-      {"a\nb\n", true, "a b"},       {"a\n\n\n", true, "a"},   {"a\r\nb\r\n", true, "a b"},
-      {"a\rb", true, "a\rb"},        {"a\n \n", true, "a  "},  {"\n\n", true, ""},
-      {"a\n\n", false, "a "},        {"a\r\n", false, "a"},    {"a", false, "a"},
-      {"", false, ""},
+      {"a\nb\n", true, "a b"}, {"a\n\n\n", true, "a"}, {"a\r\nb\r\n", true, "a b"}, {"a\rb", true, "a\rb"},
+      {"a\n \n", true, "a  "}, {"\n\n", true, ""},     {"a\n\n", false, "a "},      {"a\r\n", false, "a"},
+      {"a", false, "a"},       {"", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -30,7 +30,7 @@ TEST_F(FuncMessagesTest, InfoAndWarning) {
   const Case cases[] = {
       {&line, "a$(info hi $(v))b", "ab", "hi value\n", ""},
       {&line, "$(info )", "", "\n", ""},
-      {&line, "$(info a,b)", "", "a,b\n", ""},  // one argument: the comma stays
+      {&line, "$(info a,b)", "", "a,b\n", ""},     // one argument: the comma stays
       {&line, "$(info  lead)", "", "lead\n", ""},  // blanks after the name go
       {&line, "x$(warning careful $(v))y", "xy", "", "Makefile:3: careful value\n"},
       {nullptr, "$(warning careful)", "", "", "qormake: careful\n"},

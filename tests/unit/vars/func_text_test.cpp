@@ -28,17 +28,12 @@ TEST_F(FuncTextTest, SubstFindstringStrip) {
   set("nl", "a\n b \t\v\f\r c ");
   set("sp", " ");
   const Case cases[] = {
-      {"$(subst a,b,abcabc)", "bbcbbc"},
-      {"$(subst aa,x,aaa)", "xa"},  // left to right, no overlap
-      {"$(subst ,X,abc)", "abcX"},
-      {"$(subst a,,banana)", "bnn"},
+      {"$(subst a,b,abcabc)", "bbcbbc"},   {"$(subst aa,x,aaa)", "xa"},  // left to right, no overlap
+      {"$(subst ,X,abc)", "abcX"},         {"$(subst a,,banana)", "bnn"},
       {"$(subst a,b,c,d)", "c,d"},  // the third argument keeps its commas
-      {"$(subst $(sp),-, a b )", "-a-b-"},
-      {"$(findstring an,banana)", "an"},
-      {"$(findstring x,banana)", ""},
-      {"$(findstring ,banana)", ""},
-      {"$(strip $(nl))", "a b c"},
-      {"$(strip )", ""},
+      {"$(subst $(sp),-, a b )", "-a-b-"}, {"$(findstring an,banana)", "an"},
+      {"$(findstring x,banana)", ""},      {"$(findstring ,banana)", ""},
+      {"$(strip $(nl))", "a b c"},         {"$(strip )", ""},
       {"[$(strip   a   b  )]", "[a b]"},
   };
   check(cases, std::size(cases));
@@ -54,9 +49,9 @@ TEST_F(FuncTextTest, Patsubst) {
       {"$(patsubst %,[%],a  b)", "[a] [b]"},
       {"$(patsubst %.c,%,a.c)", "a"},
       {"$(patsubst a%b,<%>,ab axb)", "<> <x>"},
-      {"$(patsubst \\%.c,x,%.c a.c)", "x a.c"},     // \% is a literal %
+      {"$(patsubst \\%.c,x,%.c a.c)", "x a.c"},  // \% is a literal %
       {"$(patsubst %.c,\\%%,a.c)", "%a"},
-      {"$(patsubst \\\\%.c,<%>,\\a.c)", "<a>"},     // \\% is a backslash and a real %
+      {"$(patsubst \\\\%.c,<%>,\\a.c)", "<a>"},  // \\% is a backslash and a real %
       {"$(patsubst %.c,%.o,)", ""},
   };
   check(cases, std::size(cases));
@@ -108,7 +103,7 @@ TEST_F(FuncTextTest, Sort) {
       {"$(sort  c\tb  a )", "a b c"},
       {"$(sort B a A b)", "A B a b"},
       {"$(sort ab a abc a)", "a ab abc"},
-      {"$(sort \xe9 a)", "\xe9 a"},  // a first byte above 127 counts as negative
+      {"$(sort \xe9 a)", "\xe9 a"},         // a first byte above 127 counts as negative
       {"$(sort a\xe9 a\x41)", "aA a\xe9"},  // later bytes compare unsigned
       {"$(sort )", ""},
   };
@@ -151,12 +146,9 @@ TEST_F(FuncTextTest, LastwordAndWordSplitAtSpacesAndTabsOnly) {
     const char* second;
   };
   const ListCase lists[] = {
-      {"  a b", "b", "a", "b"},
-      {"a b \t ", "b", "a", "b"},
-      {"\t a\tb\t", "b", "a", "b"},
-      {"a\nb c\n", "c\n", "a\nb", "c\n"},
-      {"\na \n", "\n", "\na", "\n"},
-      {"one", "one", "one", ""},
+      {"  a b", "b", "a", "b"},      {"a b \t ", "b", "a", "b"},
+      {"\t a\tb\t", "b", "a", "b"},  {"a\nb c\n", "c\n", "a\nb", "c\n"},
+      {"\na \n", "\n", "\na", "\n"}, {"one", "one", "one", ""},
       {" \t ", "", "", ""},
   };
   for (const ListCase& c : lists) {
@@ -174,11 +166,8 @@ TEST_F(FuncTextTest, LastwordAndWordSplitAtSpacesAndTabsOnly) {
   // A reference that is not the whole argument, or names no simple variable.
   set("L", "a b", true);
   const Case cases[] = {
-      {"$(lastword $(L) c)", "c"},
-      {"$(lastword $(L:b=d))", "d"},
-      {"$(lastword $(undefined))", ""},
-      {"$(wordlist 2,3,$(L))", "b"},
-      {"$(words $(L))", "2"},
+      {"$(lastword $(L) c)", "c"},   {"$(lastword $(L:b=d))", "d"}, {"$(lastword $(undefined))", ""},
+      {"$(wordlist 2,3,$(L))", "b"}, {"$(words $(L))", "2"},
   };
   check(cases, std::size(cases));
 }
@@ -204,15 +193,18 @@ TEST_F(FuncTextTest, BadWordIndexesAreFatal) {
   static const run::source_loc line{"Makefile", 3};
   vars::reading_location = &line;
   const Case cases[] = {
-      {"$(word x,a)", "^Makefile:3: \\*\\*\\* non-numeric first argument to 'word' function: 'x'\\.  Stop\\.\n$"},
+      {"$(word x,a)",
+       "^Makefile:3: \\*\\*\\* non-numeric first argument to 'word' function: 'x'\\.  Stop\\.\n$"},
       {"$(word ,a)", "non-numeric first argument to 'word' function: ''"},
       {"$(word -1,a)", "non-numeric first argument to 'word' function: '-1'"},
       {"$(word 1 2,a)", "non-numeric first argument to 'word' function: '1 2'"},
-      {"$(word 0,a)", "^Makefile:3: \\*\\*\\* first argument to 'word' function must be greater than 0\\.  Stop"},
+      {"$(word 0,a)",
+       "^Makefile:3: \\*\\*\\* first argument to 'word' function must be greater than 0\\.  Stop"},
       {"$(word 00,a)", "first argument to 'word' function must be greater than 0"},
       {"$(wordlist x,1,a)", "non-numeric first argument to 'wordlist' function: 'x'"},
       {"$(wordlist 1,y,a)", "non-numeric second argument to 'wordlist' function: 'y'"},
-      {"$(wordlist 0,1,a)", "^Makefile:3: \\*\\*\\* invalid first argument to 'wordlist' function: '0'\\.  Stop"},
+      {"$(wordlist 0,1,a)",
+       "^Makefile:3: \\*\\*\\* invalid first argument to 'wordlist' function: '0'\\.  Stop"},
       {"$(word 1)", "insufficient number of arguments \\(1\\) to function 'word'"},
       {"$(wordlist 1,2)", "insufficient number of arguments \\(2\\) to function 'wordlist'"},
   };

@@ -50,11 +50,10 @@ TEST_F(FunctionCallTest, BuiltinEntries) {
     bool expand_args;
   };
   const Case cases[] = {
-      {"abspath", 0, 1, true}, {"addprefix", 2, 2, true}, {"subst", 3, 3, true},
-      {"filter-out", 2, 2, true}, {"patsubst", 3, 3, true}, {"wordlist", 3, 3, true},
-      {"foreach", 3, 3, false}, {"call", 1, 0, true}, {"if", 2, 3, false},
-      {"or", 1, 0, false}, {"and", 1, 0, false}, {"eval", 0, 1, true},
-      {"file", 1, 2, true}, {"value", 0, 1, true}, {"warning", 0, 1, true},
+      {"abspath", 0, 1, true},  {"addprefix", 2, 2, true}, {"subst", 3, 3, true},    {"filter-out", 2, 2, true},
+      {"patsubst", 3, 3, true}, {"wordlist", 3, 3, true},  {"foreach", 3, 3, false}, {"call", 1, 0, true},
+      {"if", 2, 3, false},      {"or", 1, 0, false},       {"and", 1, 0, false},     {"eval", 0, 1, true},
+      {"file", 1, 2, true},     {"value", 0, 1, true},     {"warning", 0, 1, true},
   };
   vars::init_function_table();
   EXPECT_EQ(36u, vars::function_table.item_count);
@@ -76,9 +75,8 @@ TEST_F(FunctionCallTest, LookupNeedsANameEndingAtWhiteSpace) {
     bool found;
   };
   const Case cases[] = {
-      {"subst", true}, {"subst a,b,c", true}, {"subst\ta", true}, {"subst\nx", true},
-      {"subst)", false}, {"subst$x", false}, {"substx", false}, {"", false},
-      {" subst", false}, {"nosuch a", false},
+      {"subst", true},    {"subst a,b,c", true}, {"subst\ta", true}, {"subst\nx", true}, {"subst)", false},
+      {"subst$x", false}, {"substx", false},     {"", false},        {" subst", false},  {"nosuch a", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,11 +91,11 @@ TEST_F(FunctionCallTest, ArgumentSplitting) {
   };
   const Case cases[] = {
       {"$(probe a,b,c)", "[a][b][c]"},
-      {"$(probe   a , b )", "[a ][ b ]"},      // blanks after the name go, others stay
+      {"$(probe   a , b )", "[a ][ b ]"},  // blanks after the name go, others stay
       {"$(probe )", "[]"},
-      {"$(probe)", ""},                        // no blank after the name: a variable
+      {"$(probe)", ""},  // no blank after the name: a variable
       {"$(probe ,)", "[][]"},
-      {"$(probe\nx)", "[\nx]"},              // the newline ends the name and stays
+      {"$(probe\nx)", "[\nx]"},  // the newline ends the name and stays
       {"$(probe a,(b,c),d)", "[a][(b,c)][d]"},
       {"${probe a,(b,c),d}", "[a][(b][c)][d]"},  // only braces nest inside ${...}
       {"${probe a,{b,c},d}", "[a][{b,c}][d]"},
@@ -105,13 +103,13 @@ TEST_F(FunctionCallTest, ArgumentSplitting) {
       {"$(probe a,$(x,y))", "[a][XY]"},
       {"${raw a,$(x,y)}", "[a][$(x][y)]"},
       {"$(raw a,$(x,y))", "[a][$(x,y)]"},
-      {"$(probe2 a,b,c,d)", "[a][b,c,d]"},    // the last argument keeps its commas
+      {"$(probe2 a,b,c,d)", "[a][b,c,d]"},  // the last argument keeps its commas
       {"$(probe $(a),b)", "[A][b]"},
       {"$(raw $(a),b)", "[$(a)][b]"},
       {"<$(probe x)>", "<[x]>"},
       {"$(probe $(probe a,b),c)", "[[a][b]][c]"},
       {"$(nothing x)", ""},
-      {"$(probe$(a))", ""},                    // not a call: the variable probeA
+      {"$(probe$(a))", ""},  // not a call: the variable probeA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -161,12 +161,15 @@ TEST_F(LoadTest, ExportedInterface) {
   EXPECT_NE(nullptr, memory);
   qor_free(memory);
 
-  qor_add_function("shout", [](const char*, unsigned int, char** argv) -> char* {
-    char* copy = static_cast<char*>(qor_alloc(std::strlen(argv[0]) + 2));
-    std::strcpy(copy, argv[0]);
-    std::strcat(copy, "!");
-    return copy;
-  }, 1, 1, QOR_FUNC_NOEXPAND);
+  qor_add_function(
+      "shout",
+      [](const char*, unsigned int, char** argv) -> char* {
+        char* copy = static_cast<char*>(qor_alloc(std::strlen(argv[0]) + 2));
+        std::strcpy(copy, argv[0]);
+        std::strcat(copy, "!");
+        return copy;
+      },
+      1, 1, QOR_FUNC_NOEXPAND);
   EXPECT_EQ("$(who)!", expand("$(shout $(who))"));
 }
 

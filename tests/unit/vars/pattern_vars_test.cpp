@@ -67,13 +67,8 @@ TEST_F(PatternVarsTest, Matching) {
     std::vector<std::string> patterns;
   };
   const Case cases[] = {
-      {"a.o", {"%.o"}},
-      {".o", {}},
-      {"sub/a.o", {"%.o", "sub/%.o"}},
-      {"sub/.o", {"%.o"}},
-      {"libx", {"lib%"}},
-      {"lib", {}},
-      {"a.c", {}},
+      {"a.o", {"%.o"}}, {".o", {}},  {"sub/a.o", {"%.o", "sub/%.o"}}, {"sub/.o", {"%.o"}}, {"libx", {"lib%"}},
+      {"lib", {}},      {"a.c", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);

@@ -46,12 +46,9 @@ TEST_F(FuncShellTest, ShellOutput) {
     const char* want;
   };
   const Case cases[] = {
-      {"$(shell echo a; echo b)", "a b"},
-      {"$(shell printf 'a\\n\\n\\n')", "a"},
-      {"$(shell printf 'a\\r\\nb\\r\\n')", "a b"},
-      {"[$(shell exit 3)]", "[]"},
-      {"[$(shell printf x; exit 3)]", "[x]"},
-      {"[$(shell )]", "[]"},
+      {"$(shell echo a; echo b)", "a b"},          {"$(shell printf 'a\\n\\n\\n')", "a"},
+      {"$(shell printf 'a\\r\\nb\\r\\n')", "a b"}, {"[$(shell exit 3)]", "[]"},
+      {"[$(shell printf x; exit 3)]", "[x]"},      {"[$(shell )]", "[]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -72,9 +72,7 @@ TEST_F(PrintTest, ValueForms) {
     });
     EXPECT_EQ(c.want, out);
   }
-  std::string located = print_one([&](var_set* set) {
-    define_var("X", 1, "v", origin_file, true, set, &loc);
-  });
+  std::string located = print_one([&](var_set* set) { define_var("X", 1, "v", origin_file, true, set, &loc); });
   EXPECT_EQ("# makefile (from 'Makefile', line 12)\nt: X = v\n", located);
 }
 

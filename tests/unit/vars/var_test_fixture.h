@@ -37,9 +37,7 @@ struct test_file : graph::file_node {
 
 class VarTest : public testing::Test {
  protected:
-  void SetUp() override {
-    test_support::fresh_run();
-  }
+  void SetUp() override { test_support::fresh_run(); }
   void TearDown() override { driver::reset_options_for_tests(); }
 
   static var_record* define(const char* name, const char* value, var_origin origin = origin_file,
@@ -52,8 +50,8 @@ class VarTest : public testing::Test {
     const var_record* var = find(name);
     return var ? var->value : "<undefined>";
   }
-  static var_record* assign(const char* name, const char* value, var_flavor flavor,
-                            bool target_scope = false, var_origin origin = origin_file) {
+  static var_record* assign(const char* name, const char* value, var_flavor flavor, bool target_scope = false,
+                            var_origin origin = origin_file) {
     return assign_var(nullptr, name, value, origin, flavor, target_scope);
   }
 };

@@ -80,7 +80,7 @@ TEST_F(VariablesTest, NewRecordDefaults) {
     const char* name;
     bool env_name_ok;
   };
-  const Case cases[] = {{"FOO_1", true}, {"_x", true}, {"a", true},   {"1A", false},
+  const Case cases[] = {{"FOO_1", true}, {"_x", true},   {"a", true},         {"1A", false},
                         {"A-B", false},  {"A.B", false}, {"\xc3\xa9", false}, {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
