@@ -34,6 +34,8 @@ run_tests() {
   return $status
 }
 
+# Layout first: every source as .clang-format lays it out.
+step "format" bash scripts/format.sh
 for preset in default asan; do
   step "$preset configure" cmake --preset "$preset" -DQORMAKE_WERROR=ON
   step "$preset build" cmake --build --preset "$preset"
