@@ -1,4 +1,4 @@
-// The file-name filter: one bit per (directory, end, character) key in a
+// The file-name filter: one bit per (directory, end, characters) key in a
 // fixed bit set.  Names are never taken out: the file table only grows, and
 // a stale bit only costs a full look-up.
 #include "graph/file_name_filter.h"
@@ -17,15 +17,22 @@ namespace {
 constexpr unsigned filter_bits = 18;
 uint64_t filter[(1u << filter_bits) / 64];
 
-uint32_t key_bit(uint32_t dir_hash, name_end end, unsigned char c) {
-  uint32_t key = dir_hash ^ ((static_cast<uint32_t>(end) << 8 | c) * 0x9e3779b1u);
+uint32_t key_bit(uint32_t dir_hash, name_end end, uint32_t what) {
+  uint32_t key = dir_hash ^ ((static_cast<uint32_t>(end) << 16 | what) * 0x9e3779b1u);
   key ^= key >> 15;
   key *= 0x85ebca6bu;
   key ^= key >> 13;
   return key >> (32 - filter_bits);
 }
 
-void set_bit(uint32_t bit) { filter[bit / 64] |= uint64_t{1} << (bit % 64); }
+uint32_t pair(unsigned char a, unsigned char b) { return static_cast<uint32_t>(a) << 8 | b; }
+
+void set_bit(uint32_t bit) {
+  const uint64_t mask = uint64_t{1} << (bit % 64);
+  if ((filter[bit / 64] & mask) != 0) return;
+  filter[bit / 64] |= mask;
+  ++file_name_filter_changes;
+}
 
 // Length of the directory part of `name`, its final separator included.
 size_t dir_part(const char* name, size_t length) {
@@ -37,6 +44,8 @@ size_t dir_part(const char* name, size_t length) {
 }
 
 }  // namespace
+
+uint64_t file_name_filter_changes = 0;
 
 uint32_t extend_dir_hash(uint32_t hash, const char* text, size_t length) {
   // FNV-1a, which can be carried on piece by piece.
@@ -52,15 +61,35 @@ void note_file_name(const char* name) {
   const size_t dir = dir_part(name, length);
   const uint32_t hash = extend_dir_hash(empty_dir_hash, name, dir);
   if (dir == length) return;  // names a directory: no component to ask about
-  set_bit(key_bit(hash, name_end::first, static_cast<unsigned char>(name[dir])));
-  set_bit(key_bit(hash, name_end::last, static_cast<unsigned char>(name[length - 1])));
+  const auto at = [name](size_t i) { return static_cast<unsigned char>(name[i]); };
+  set_bit(key_bit(hash, name_end::any, 0));
+  set_bit(key_bit(hash, name_end::first, at(dir)));
+  set_bit(key_bit(hash, name_end::last, at(length - 1)));
+  if (length - dir >= 2) {
+    set_bit(key_bit(hash, name_end::first_two, pair(at(dir), at(dir + 1))));
+    set_bit(key_bit(hash, name_end::last_two, pair(at(length - 2), at(length - 1))));
+  }
 }
 
-void reset_file_name_filter() { std::memset(filter, 0, sizeof filter); }
+void reset_file_name_filter() {
+  std::memset(filter, 0, sizeof filter);
+  ++file_name_filter_changes;
+}
+
+namespace {
+
+bool bit_set(uint32_t bit) { return (filter[bit / 64] >> (bit % 64) & 1) != 0; }
+
+}  // namespace
 
 bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c) {
-  const uint32_t bit = key_bit(dir_hash, end, c);
-  return (filter[bit / 64] >> (bit % 64) & 1) != 0;
+  return bit_set(key_bit(dir_hash, end, c));
 }
+
+bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b) {
+  return bit_set(key_bit(dir_hash, end, pair(a, b)));
+}
+
+bool may_hold_any(uint32_t dir_hash) { return bit_set(key_bit(dir_hash, name_end::any, 0)); }
 
 }  // namespace graph

@@ -1,7 +1,8 @@
 // A summary of the names entered in the file table, by directory, for
 // implicit search: whether some name in a directory may begin or end with a
-// given character.  It can say "may" wrongly (two keys share a bit), never
-// "no" wrongly, so a "no" spares looking the full name up.
+// given character or pair of characters, and whether the directory holds any
+// name at all.  It can say "may" wrongly (two keys share a bit), never "no"
+// wrongly, so a "no" spares looking the full name up.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +10,15 @@
 
 namespace graph {
 
-// Which end of a name's last component a question is about.
-enum class name_end : unsigned { first = 1, last = 2 };
+// What a question is about: the first or last character of a name's last
+// component, its first or last two, or any name at all in the directory.
+enum class name_end : unsigned { first = 1, last = 2, first_two = 3, last_two = 4, any = 5 };
 
 // Records `name` (as the file table keys it); called for every key entered.
 void note_file_name(const char* name);
+// Moves each time a name sets a bit that was clear: an answer "no" given
+// before may be "may" now.  Caches built on "no" answers compare it.
+extern uint64_t file_name_filter_changes;
 // Forgets every name (the file table starts afresh).
 void reset_file_name_filter();
 // The hash of the empty directory text ("no directory part").
@@ -21,8 +26,13 @@ constexpr uint32_t empty_dir_hash = 2166136261u;
 // The hash of a directory text (with its final separator) carried on by
 // `length` more characters of `text`; start from empty_dir_hash.
 uint32_t extend_dir_hash(uint32_t hash, const char* text, size_t length);
-// False when no recorded name in the directory hashed `dir_hash` has `c`
-// at `end` of its last component.
+// False when no recorded name in the directory hashed `dir_hash` has `c` at
+// `end` (first or last) of its last component.
 bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c);
+// False when no recorded name in the directory has `a` then `b` at `end`
+// (first_two or last_two) of its last component.
+bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b);
+// False when no name at all was recorded in the directory.
+bool may_hold_any(uint32_t dir_hash);
 
 }  // namespace graph

@@ -15,6 +15,7 @@
 #include "graph/archive.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
+#include "graph/implicit_failures_internal.h"
 #include "graph/implicit_search_parts_internal.h"
 #include "graph/implicit_shortcuts.h"
 #include "graph/pattern_rules.h"
@@ -28,6 +29,15 @@ namespace graph {
 
 namespace {
 
+// Whether the search in progress may be remembered as failing for any stem
+// of its directory (implicit_failures_internal.h), and the live candidates
+// whose first prerequisite name it marked impossible.
+struct failure_watch {
+  bool on = false;
+  std::vector<uint32_t> marked;
+  std::vector<const rule_candidate*> marked_by;  // the candidates of `marked`
+};
+
 // What one search works in.  A search may start another (an intermediate
 // file's), so each search in progress has its own; they are kept for the run
 // so that their buffers serve later searches instead of being made anew.
@@ -37,6 +47,18 @@ struct search_scratch {
   std::vector<prereq_found> found;
   name_store store;
   std::string stem;
+  failure_watch watch;
+  search_shape shape;      // of a watched top-level search, as collected
+  std::string first_name;  // a candidate's first prerequisite name, made directly
+};
+
+// How an intermediate file's name was made, for its search: the lengths of
+// the prerequisite pattern's text before and after the stem, and where to
+// tell whether its failure holds for any stem (null: nobody asks).
+struct intermediate_origin {
+  size_t pattern_head = 0;
+  size_t pattern_tail = 0;
+  bool* fails_for_any_stem = nullptr;
 };
 
 std::vector<std::unique_ptr<search_scratch>> scratches;
@@ -50,6 +72,9 @@ struct scratch_loan {
     scratch = scratches[scratches_in_use++].get();
     scratch->candidates.clear();
     scratch->found.clear();
+    scratch->watch.on = false;
+    scratch->watch.marked.clear();
+    scratch->watch.marked_by.clear();
   }
   ~scratch_loan() { --scratches_in_use; }
   scratch_loan(const scratch_loan&) = delete;
@@ -59,6 +84,12 @@ struct scratch_loan {
 // Stems longer than this are not tried: no real file name needs one, and
 // names built from them would only be longer.
 constexpr size_t max_stem = 1023;
+
+// Names longer than this are searched in full every time: with the pattern
+// text an intermediate's name adds, their stems stay well below max_stem.
+constexpr size_t max_remembered_name = 256;
+
+bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin);
 
 bool is_match_anything(const pattern_rule* rule, unsigned index) {
   return rule->target_patterns[index][0] == '%' && rule->target_patterns[index][1] == '\0';
@@ -179,6 +210,101 @@ bool collect_candidates(const search_subject& subject, std::vector<rule_candidat
   return !candidates->empty();
 }
 
+// True when which target patterns match the subject is decided by the text
+// its prerequisite pattern put around the stem: the same for any stem.
+bool matches_fixed_by_pattern_text(const search_subject& subject) {
+  if (subject.pattern_tail == 0) return false;
+  const char* head = subject.name + subject.dir_length;
+  const char* tail = subject.name + subject.length - subject.pattern_tail;
+  const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
+  for (const indexed_pattern& entry : patterns_ending_with(last)) {
+    const pattern_rule* rule = entry.rule;
+    if ((rule->prereqs != nullptr && rule->recipe == nullptr) || rule->being_tried) continue;
+    if (is_match_anything(rule, entry.index)) continue;
+    if (entry.has_directory) return false;
+    const char* pattern = rule->target_patterns[entry.index];
+    const char* suffix = rule->after_percent[entry.index];
+    const size_t prefix_length = static_cast<size_t>(suffix - 1 - pattern);
+    const size_t suffix_length = rule->pattern_lengths[entry.index] - prefix_length - 1;
+    const size_t tail_seen = std::min(suffix_length, subject.pattern_tail);
+    if (std::memcmp(suffix + suffix_length - tail_seen, tail + subject.pattern_tail - tail_seen, tail_seen) !=
+        0)
+      continue;
+    if (suffix_length > subject.pattern_tail) return false;
+    const size_t head_seen = std::min(prefix_length, subject.pattern_head);
+    if (std::memcmp(pattern, head, head_seen) != 0) continue;
+    if (prefix_length > subject.pattern_head) return false;
+  }
+  return true;
+}
+
+// The name the candidate's first prerequisite pattern gives without the
+// name-list parser: the directory part when it was split off, then the
+// pattern with the stem for its "%".
+void first_prereq_name(const search_subject& subject, const rule_candidate& candidate, std::string* out) {
+  const char* pattern = candidate.rule->prereqs->name;
+  const char* percent = std::strchr(pattern, '%');
+  out->assign(subject.name, candidate.dir_prefixed ? subject.dir_length : 0);
+  if (percent == nullptr) {
+    out->append(pattern);
+    return;
+  }
+  out->append(pattern, static_cast<size_t>(percent - pattern));
+  out->append(subject.name + candidate.stem_start, candidate.stem_chars);
+  out->append(percent + 1);
+}
+
+// Where the text of prerequisite pattern `pattern` before and after its "%"
+// lies, for the origin of the intermediate name it makes.
+void describe_origin(const char* pattern, intermediate_origin* origin) {
+  const char* percent = std::strchr(pattern, '%');
+  if (percent == nullptr) return;
+  const char* head = pattern;
+  for (const char* c = pattern; c < percent; ++c)
+    if (platform::is_dir_separator(*c)) head = c + 1;
+  origin->pattern_head = static_cast<size_t>(percent - head);
+  origin->pattern_tail = std::strlen(percent + 1);
+}
+
+// Repeats the lasting effect of a remembered failure for this subject: the
+// names it marked impossible, made with this subject's stems.  False (and
+// nothing done) when a stem could lead a search elsewhere.
+bool repeat_failure(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+                    const std::vector<uint32_t>& marked, std::string* name) {
+  for (const rule_candidate& candidate : candidates) {
+    if (candidate.rule == nullptr) continue;
+    if (candidate.stem_chars == 0) return false;
+    const char first = subject.name[candidate.stem_start];
+    if (first == '.' || first == '~') return false;
+  }
+  size_t next = 0;
+  uint32_t live = 0;
+  for (const rule_candidate& candidate : candidates) {
+    if (next == marked.size()) break;
+    if (candidate.rule == nullptr) continue;
+    if (live++ != marked[next]) continue;
+    ++next;
+    first_prereq_name(subject, candidate, name);
+    mark_impossible(name->c_str());
+  }
+  return true;
+}
+
+// True when an earlier candidate of the watched search marked the name this
+// one's first prerequisite gives, for any stem: same target and prerequisite
+// pattern.  Its name is then rejected as impossible, the same for any stem.
+bool repeats_marked_name(const failure_watch& watch, const rule_candidate& candidate) {
+  const pattern_rule* rule = candidate.rule;
+  for (const rule_candidate* earlier : watch.marked_by) {
+    if (earlier->dir_prefixed == candidate.dir_prefixed &&
+        std::strcmp(earlier->rule->target_patterns[earlier->target_index],
+                    rule->target_patterns[candidate.target_index]) == 0 &&
+        std::strcmp(earlier->rule->prereqs->name, rule->prereqs->name) == 0)
+      return true;
+  }
+  return false;
+}
+
 bool is_own_prereq(const file_node* file, const char* name) {
   for (const prereq* p = file->prereqs; p != nullptr; p = p->next) {
     const char* shown = p->name != nullptr ? p->name : p->file->name;
@@ -190,10 +316,13 @@ bool is_own_prereq(const file_node* file, const char* name) {
 enum class verdict { accepted, failed, ruled_out };
 
 // Examines one name of the rule being tried; accepted names go to `found`.
+// With a watch on, anything but a failure that holds for any stem turns it
+// off; `origin` tells how the name was made from its pattern.
 verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
-                     std::vector<prereq_found>* found) {
+                     std::vector<prereq_found>* found, failure_watch* watch, intermediate_origin* origin) {
   const char* name = entry.name;
   const known_presence known = presence_known(name);
+  watch->on = false;  // back on below only for a failure that holds for any stem
   if (known == known_presence::impossible) {
     run::debug_trace(run::debug_implicit, subject.depth,
                      entry.literal ? "Rejecting impossible rule prerequisite '%s'.\n"
@@ -226,9 +355,12 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
-  if (!search_pattern_rules(temporary, false, subject.depth + 1, subject.level + 1)) {
+  bool fails_for_any_stem = false;
+  if (origin != nullptr) origin->fails_for_any_stem = &fails_for_any_stem;
+  if (!search(temporary, false, subject.depth + 1, subject.level + 1, origin)) {
     discard_temporary(temporary);
     mark_impossible(name);
+    watch->on = fails_for_any_stem;
     return verdict::failed;
   }
   accepted.matched_pattern = temporary->name;
@@ -244,15 +376,19 @@ void discard_found(std::vector<prereq_found>* found) {
   found->clear();
 }
 
-// Tries one candidate; true when its rule applies, with `found` filled.
+// Tries one candidate; true when its rule applies, with `found` filled.  A
+// watch on stays on only for a failure that holds for any stem; `live` is the
+// candidate's place among those still in the running, for the watch's marks.
 bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
-                   bool* scope_ready, search_scratch* scratch) {
+                   bool* scope_ready, search_scratch* scratch, uint32_t live) {
+  failure_watch* watch = &scratch->watch;
   std::string* stem = &scratch->stem;
   std::vector<prereq_found>* found = &scratch->found;
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
     run::debug_trace(run::debug_implicit, subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
+    watch->on = false;
     return false;
   }
   run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown,
@@ -262,8 +398,17 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   if (rule->prereqs == nullptr) return true;
   // Without intermediate files, a first prerequisite that cannot be found
   // fails the rule before any name is made.
-  if (!intermediates_allowed && !tracing() && prereq_certainly_missing(subject, *candidate, rule->prereqs))
-    return false;
+  if (!intermediates_allowed && !tracing()) {
+    bool for_any_stem = false;
+    if (prereq_certainly_missing(subject, *candidate, rule->prereqs, &for_any_stem)) {
+      candidate->missing_for_any_stem = for_any_stem;
+      if (!for_any_stem) watch->on = false;
+      return false;
+    }
+  }
+  // Only the first search of a top-level name looks for intermediate files
+  // while watched, and only through a first name missing for any stem.
+  if (!intermediates_allowed || subject.level > 0 || !candidate->missing_for_any_stem) watch->on = false;
 
   file_node* file = subject.file;
   const char* saved_stem = file->stem;
@@ -273,10 +418,29 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   names.clear();
   scratch->store.used = 0;
   rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &scratch->store, &names);
+  intermediate_origin origin;
+  bool watched = watch->on;
+  if (watched) {
+    // A remembered failure makes this name directly: it must be the one made.
+    first_prereq_name(subject, *candidate, &scratch->first_name);
+    watched = !names.empty() && scratch->first_name == names[0].name;
+    describe_origin(rule->prereqs->name, &origin);
+  }
   verdict outcome = verdict::accepted;
+  failure_watch unwatched;
   for (const candidate_name& entry : names) {
-    outcome = examine_name(subject, entry, intermediates_allowed, found);
+    const bool first = &entry == names.data();
+    outcome = examine_name(subject, entry, intermediates_allowed, found, first && watched ? watch : &unwatched,
+                           first && watched ? &origin : nullptr);
     if (outcome != verdict::accepted) break;
+  }
+  if (watched && outcome == verdict::ruled_out && repeats_marked_name(*watch, *candidate)) {
+    watch->on = true;
+  } else if (!watched || outcome != verdict::failed || !watch->on) {
+    watch->on = false;
+  } else {
+    watch->marked.push_back(live);
+    watch->marked_by.push_back(candidate);
   }
   file->stem = saved_stem;
   rule->being_tried = false;
@@ -286,9 +450,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   return false;
 }
 
-}  // namespace
-
-bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
+bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin) {
   search_subject subject;
   subject.file = file;
   subject.name = file->name;
@@ -301,24 +463,60 @@ bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigne
   subject.level = level;
   if (!archive && !is_member_name(subject.name))
     subject.dir_length = directory_part_length(subject.name, subject.length);
+  if (origin != nullptr) {
+    subject.pattern_head = origin->pattern_head;
+    subject.pattern_tail = origin->pattern_tail;
+  }
   if (!tracing()) prepare_shortcuts(&subject);
 
   const scratch_loan loan;
   search_scratch* scratch = loan.scratch;
   std::vector<rule_candidate>& candidates = scratch->candidates;
-  if (!collect_candidates(subject, &candidates)) return false;
+  failure_watch& watch = scratch->watch;
+  const bool top = level == 0;
+  watch.on = !tracing() && !archive && subject.plain_rest && subject.length <= max_remembered_name &&
+             file->prereqs == nullptr && !graph::search_paths_defined() &&
+             (top || (origin != nullptr && origin->fails_for_any_stem != nullptr));
+  failure_grounds started;
+  if (watch.on) started = failure_grounds_now();
+  const bool any = collect_candidates(subject, &candidates);
+  if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
+  if (!any) {
+    if (watch.on && !top) *origin->fails_for_any_stem = true;
+    return false;
+  }
+  if (watch.on && top) {
+    shape_of(subject, candidates, &scratch->shape);
+    const std::vector<uint32_t>* marked = remembered_failure(subject, scratch->shape);
+    if (marked != nullptr && repeat_failure(subject, candidates, *marked, &scratch->first_name)) return false;
+  }
 
   bool scope_ready = false;
   for (int pass = 0; pass < 2; ++pass) {
     const bool intermediates_allowed = pass == 1;
+    uint32_t live = 0;
     for (rule_candidate& candidate : candidates) {
-      if (candidate.rule == nullptr || (intermediates_allowed && candidate.rule->is_terminal)) continue;
-      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch)) continue;
+      if (candidate.rule == nullptr) continue;
+      const uint32_t place = live++;
+      if (intermediates_allowed && candidate.rule->is_terminal) continue;
+      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch, place)) continue;
       apply_found_rule(subject, candidate, scratch->stem, scratch->found);
       return true;
     }
   }
+  if (watch.on) {
+    if (top)
+      remember_failure(subject, scratch->shape, watch.marked, started);
+    else
+      *origin->fails_for_any_stem = true;
+  }
   return false;
+}
+
+}  // namespace
+
+bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
+  return search(file, archive, depth, level, nullptr);
 }
 
 bool apply_implicit_rule(file_node* file, unsigned depth) {

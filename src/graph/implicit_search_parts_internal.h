@@ -21,6 +21,9 @@ struct rule_candidate {
   size_t stem_start = 0;      // where the stem begins in the name searched
   size_t stem_chars = 0;      // the stem's own length
   bool dir_prefixed = false;  // the directory part was split off before matching
+  // Set by the first pass: the first prerequisite is certainly missing, and
+  // would be for any stem of the directory.
+  bool missing_for_any_stem = false;
 };
 
 // One prerequisite name accepted for the rule being tried.
@@ -43,6 +46,11 @@ struct search_subject {
   // part, and whether the rest holds only characters a name keeps as written.
   uint32_t dir_hash = 0;
   bool plain_rest = false;
+  // For an intermediate name made from a prerequisite pattern: how many of
+  // the characters after the directory part are the pattern's own text before
+  // the stem, and how many at the end after it.
+  size_t pattern_head = 0;
+  size_t pattern_tail = 0;
 };
 
 // Names made for the rule being tried and not (yet) interned: most are looked

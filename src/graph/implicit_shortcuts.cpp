@@ -15,6 +15,7 @@
 #include "graph/dir_cache_paths_internal.h"
 #include "graph/file_name_filter.h"
 #include "graph/file_table.h"
+#include "graph/implicit_failures_internal.h"
 #include "graph/implicit_search_parts_internal.h"
 #include "graph/pattern_rules.h"
 #include "platform/drive_letters.h"
@@ -254,7 +255,9 @@ void prepare_shortcuts(search_subject* subject) {
       is_plain_text(subject->name + subject->dir_length, subject->length - subject->dir_length);
 }
 
-bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p) {
+bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p,
+                              bool* for_any_stem) {
+  *for_any_stem = false;
   if (p->needs_second_expansion || graph::search_paths_defined()) return false;
   // The directory part goes in front only when the match split it off; a
   // stem matched with its directory is left to the full search.
@@ -288,12 +291,25 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
     at -= head_length;
     return at < stem_length ? stem[at] : tail[at - stem_length];
   };
-  if (may_hold_name(place->dir_hash, name_end::first, static_cast<unsigned char>(piece_char(0))) &&
-      may_hold_name(place->dir_hash, name_end::last, static_cast<unsigned char>(piece_char(length - 1))))
+  // The file table is ruled out for any stem when the pattern's own text
+  // at either end, or the directory as a whole, holds no name there;
+  // otherwise the name's end characters, stem included, are asked about.
+  const uint32_t dir = place->dir_hash;
+  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  const bool ruled_out_by_pattern =
+      !may_hold_any(dir) || (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]))) ||
+      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]))) ||
+      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]))) ||
+      (tail_length > 1 &&
+       !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]), byte(tail[tail_length - 1])));
+  if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0))) &&
+      may_hold_name(dir, name_end::last, byte(piece_char(length - 1))))
     return false;
   if (subject.file->prereqs != nullptr && names_own_prereq(subject, dir_length, *place, stem, stem_length))
     return false;
-  return !listing_may_hold(place);
+  if (listing_may_hold(place)) return false;
+  *for_any_stem = ruled_out_by_pattern;
+  return true;
 }
 
 void reset_implicit_shortcuts() {
@@ -301,6 +317,7 @@ void reset_implicit_shortcuts() {
   for (pattern_place* place : places) delete place;
   places.clear();
   places_used = 0;
+  reset_remembered_failures();
 }
 
 }  // namespace graph

@@ -34,8 +34,12 @@ void prepare_shortcuts(search_subject* subject);
 // name that a search without intermediate files would certainly not accept:
 // not listed in its directory, not in the file table, nowhere on a search
 // path and not among the file's own prerequisites.  False when unsure.
-// The subject must have been prepared.
-bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p);
+// The subject must have been prepared.  *for_any_stem tells whether a true
+// answer holds for every stem of the same directory: judged from the
+// directory's listing and from the pattern's own text alone (the caller
+// still sees to the stem's first character and its plainness).
+bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p,
+                              bool* for_any_stem);
 
 // True when the target pattern `pattern` has a directory part of its own.
 bool pattern_has_directory(const char* pattern);

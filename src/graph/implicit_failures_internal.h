@@ -1,0 +1,69 @@
+// Failed implicit searches remembered by their shape.  Most sources and
+// headers of a tree exist, have no rule of their own, and fail their search
+// the same way: every rule that could make them wants a name of a form that
+// nothing in their directory has.  Once one name of a directory has failed
+// like that, every other name there with the same candidate rules fails
+// alike, so the search is not repeated; only its lasting effect is, the
+// intermediate names it marked impossible.
+//
+// A failure is remembered only when every judgement it rested on held for
+// any stem (the directory's listing, the file table's names by their ends,
+// the rules' own text), and only while those stay as they were: nothing this
+// process did may have changed the file system, and neither the rules nor
+// the file table's summary may have changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace graph {
+
+struct pattern_rule;
+struct rule_candidate;
+struct search_subject;
+
+// What every remembered failure rests on; when any of it moves, all go.
+struct failure_grounds {
+  uint64_t fs_changes = 0;
+  uint64_t rule_edits = 0;
+  uint64_t filter_changes = 0;
+  bool operator==(const failure_grounds&) const = default;
+};
+
+// The grounds as they stand; a search that may be remembered takes them
+// when it starts.
+failure_grounds failure_grounds_now();
+
+// One target pattern of one rule, as a candidate still in the running.
+struct candidate_shape {
+  const pattern_rule* rule = nullptr;
+  unsigned target_index = 0;
+  bool operator==(const candidate_shape&) const = default;
+};
+
+// What decides a search's course besides the stem: the subject's directory
+// and its live candidates as collected, in order.
+struct search_shape {
+  uint64_t hash = 0;
+  std::vector<candidate_shape> candidates;
+};
+
+// Fills `shape` for the subject and its freshly collected candidates.
+void shape_of(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+              search_shape* shape);
+
+// The live-candidate positions whose first prerequisite name a remembered
+// failure of this shape marked impossible, in the order it marked them; null
+// when no failure of this shape is remembered now.
+const std::vector<uint32_t>* remembered_failure(const search_subject& subject, const search_shape& shape);
+
+// Remembers that the search of `subject`, of this shape, failed for any stem
+// after marking the names at `marked` impossible; not when the grounds moved
+// since `started` (the search itself changed them).
+void remember_failure(const search_subject& subject, const search_shape& shape,
+                      const std::vector<uint32_t>& marked, const failure_grounds& started);
+
+// Forgets every remembered failure (tests start afresh).
+void reset_remembered_failures();
+
+}  // namespace graph

@@ -1,0 +1,89 @@
+// A search that failed for every name of a directory is not repeated for the
+// next name of the same shape: the answer and the names marked impossible
+// are those of the full search, and each change the failure rested on makes
+// the next search look again.
+#include <string>
+
+#include "graph/dir_cache.h"
+#include "graph/pattern_rules.h"
+#include "implicit_fixture.h"
+
+namespace graph {
+namespace {
+
+class RememberedFailureTest : public ImplicitTest {};
+
+TEST_F(RememberedFailureTest, MarksWhatTheFullSearchMarks) {
+  // Two rules share their first prerequisite pattern: the second finds its
+  // name already marked by the first.
+  read("%.c: %.y ; yacc\n%.c: %.l ; lex\n%.c: %.y %.h ; yacc2\n%:: RCS/%,v ; co\n%:: s.% ; get\n");
+  complete();
+  for (const char* dir : {"fast/", "full/"})
+    for (const char* name : {"a.c", "b.c", "c.c", "q.h"}) make_file(std::string(dir) + name);
+  bool found = true;
+  std::string trace;
+  for (const char* name : {"a.c", "b.c", "c.c"}) {
+    search((std::string("fast/") + name).c_str(), &found);
+    EXPECT_FALSE(found) << name;
+    search((std::string("full/") + name).c_str(), &found, &trace);
+    EXPECT_FALSE(found) << name;
+  }
+  for (const char* dir : {"fast/", "full/"}) {
+    for (const char* stem : {"a", "b", "c"}) {
+      const std::string base = std::string(dir) + stem;
+      SCOPED_TRACE(base);
+      EXPECT_TRUE(is_impossible((base + ".y").c_str()));
+      EXPECT_TRUE(is_impossible((base + ".l").c_str()));
+      EXPECT_FALSE(is_impossible((base + ".h").c_str()));
+      EXPECT_FALSE(is_impossible((base + ".c,v").c_str()));
+    }
+  }
+}
+
+TEST_F(RememberedFailureTest, LooksAgainAfterEachKindOfChange) {
+  read("%.c: %.y ; yacc\n");
+  complete();
+  // Every name is on disk and in the file table before the first search, so
+  // that only the change under test moves anything.
+  for (const char* name :
+       {"disk/a.c", "disk/b.c", "table/a.c", "table/b.c", "rules/a.c", "rules/b.c", "rules/b.q"}) {
+    make_file(name);
+    file_add(core::intern_string(name));
+  }
+  bool found = true;
+  for (const char* dir : {"disk/", "table/", "rules/"}) {
+    search((std::string(dir) + "a.c").c_str(), &found);
+    ASSERT_FALSE(found) << dir;
+  }
+
+  make_file("disk/b.y");  // as by a recipe
+  search("disk/b.c", &found);
+  EXPECT_TRUE(found);
+
+  file_add(core::intern_string("table/b.y"));  // a name a rule mentions
+  search("table/b.c", &found);
+  EXPECT_TRUE(found);
+
+  // A rule for the intermediate: the candidates of b.c stay the same.
+  install_builtin_pattern("%.y", "%.q", "gen", false);
+  count_rule_limits();
+  search("rules/b.c", &found);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(RememberedFailureTest, StemThatDecidesAnIntermediatesRulesIsSearched) {
+  // Only an intermediate whose stem starts with "x" has a rule of its own.
+  read("%.c: %.y ; yacc\nx%.y: %.q ; gen\n");
+  complete();
+  make_file("d/a.c");
+  make_file("d/xb.c");
+  make_file("d/b.q");
+  bool found = true;
+  search("d/a.c", &found);
+  EXPECT_FALSE(found);
+  search("d/xb.c", &found);
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace graph
