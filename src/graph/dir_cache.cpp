@@ -13,6 +13,7 @@
 #include "core/string_cache.h"
 #include "graph/archive.h"
 #include "graph/dir_cache_paths_internal.h"
+#include "graph/implicit_failures_internal.h"
 #include "graph/implicit_shortcuts.h"
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"
@@ -114,6 +115,7 @@ void close_stream(dir_listing* listing) {
 // Takes in the rest of the open stream; true as soon as `name` (may be null)
 // comes by, leaving the stream open for later questions.
 bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool first_read) {
+  make_owed_marks(listing);
   size_t name_length = name != nullptr ? std::strlen(name) : 0;
   bool seen = false;
   for (;;) {
@@ -223,6 +225,7 @@ void release_record(void* item) {
 }
 
 listed_file* lookup_name(dir_listing* listing, const char* name) {
+  make_owed_marks(listing);
   listed_file key;
   key.name = name;
   key.length = std::strlen(name);
@@ -297,6 +300,7 @@ void mark_impossible(const char* path) {
   if (record->contents == nullptr) record->contents = new dir_listing();
   dir_listing* listing = record->contents;
   if (listing->listed_names.slots == nullptr) setup_names(listing);
+  make_owed_marks(listing);
   listed_file key;
   key.name = parts.file;
   key.length = std::strlen(parts.file);
@@ -306,6 +310,18 @@ void mark_impossible(const char* path) {
   entry->length = key.length;
   entry->impossible = true;
   if (core::ht_slot_empty(slot)) core::ht_put_at(&listing->listed_names, entry, slot);
+}
+
+void owe_marks(dir_listing* listing, const char* subject, const mark_plan* plan) {
+  listing->owed_marks.push_back({subject, plan});
+}
+
+void make_owed_marks(dir_listing* listing) {
+  if (listing->owed_marks.empty()) return;
+  // Taken out first: each mark made here comes back to this listing.
+  std::vector<deferred_marks> owed;
+  owed.swap(listing->owed_marks);
+  for (const deferred_marks& entry : owed) make_planned_marks(entry.plan, entry.subject);
 }
 
 bool is_impossible(const char* path) {

@@ -31,6 +31,17 @@ struct shape_mark {
   bool matched = false;
 };
 
+// How implicit search names the impossible marks of one failure it
+// remembered (implicit_failures_internal.h).
+struct mark_plan;
+
+// Impossible marks owed to a listing: those `plan` gives for the name
+// `subject` (interned).
+struct deferred_marks {
+  const char* subject = nullptr;
+  const mark_plan* plan = nullptr;
+};
+
 // One directory on disk, shared by every name that reaches it.
 struct dir_listing {
   uint64_t device = 0;
@@ -44,6 +55,7 @@ struct dir_listing {
   uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
   uint64_t generation = 0;                      // moves each time a reading of the directory starts
   std::vector<shape_mark> shape_marks;          // kept by implicit search, good for one generation
+  std::vector<deferred_marks> owed_marks;       // made, in order, before anything reads listed_names
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
@@ -69,6 +81,12 @@ bool dir_has_file(const char* dir, const char* name);
 bool file_present(const char* path);
 // Records that `path` does not exist; the mark survives later re-reads.
 void mark_impossible(const char* path);
+// Owes `listing` (which has its names table) the marks `plan` gives for
+// `subject`: they are made in the order owed, before the next question
+// that reads its names, so that nobody can tell them from marks made now.
+void owe_marks(dir_listing* listing, const char* subject, const mark_plan* plan);
+// Makes the marks owed to `listing`.
+void make_owed_marks(dir_listing* listing);
 // True when `path` was marked impossible; never reads a directory.
 bool is_impossible(const char* path);
 // What the cache can tell of `path` without reading or asking the system.

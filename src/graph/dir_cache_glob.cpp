@@ -21,6 +21,7 @@ void* glob_open_dir(const char* name) {
   dir_listing* listing = find_dir(name)->contents;
   if (listing == nullptr || listing->listed_names.slots == nullptr) return nullptr;
   listing_has_file(listing, nullptr);
+  make_owed_marks(listing);
   glob_stream* stream = new glob_stream();
   stream->listing = listing;
   return stream;

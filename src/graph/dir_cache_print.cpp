@@ -54,10 +54,17 @@ void print_record(void* item, void* arg) {
   std::puts(listing->open_stream != nullptr ? " so far." : ".");
 }
 
+void settle_record(void* item) {
+  dir_record* record = static_cast<dir_record*>(item);
+  if (record->contents != nullptr) make_owed_marks(record->contents);
+}
+
 }  // namespace
 
 void print_dir_table() {
   std::puts("\n# Directories\n");
+  // Marks owed are counted as made; making them adds no directory record.
+  core::ht_visit(&dir_table, settle_record);
   totals sum;
   core::ht_visit_with(&dir_table, print_record, &sum);
   std::fputs("\n# ", stdout);

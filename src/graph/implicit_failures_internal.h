@@ -18,6 +18,8 @@
 
 namespace graph {
 
+struct dir_record;
+struct mark_plan;
 struct pattern_rule;
 struct rule_candidate;
 struct search_subject;
@@ -52,16 +54,30 @@ struct search_shape {
 void shape_of(const search_subject& subject, const std::vector<rule_candidate>& candidates,
               search_shape* shape);
 
-// The live-candidate positions whose first prerequisite name a remembered
-// failure of this shape marked impossible, in the order it marked them; null
-// when no failure of this shape is remembered now.
-const std::vector<uint32_t>* remembered_failure(const search_subject& subject, const search_shape& shape);
+// What a remembered failure did that lasts: the live-candidate positions
+// whose first prerequisite name it marked impossible, in order, and how to
+// make those marks for another name later.
+struct remembered {
+  std::vector<uint32_t> marked;
+  // Null when the marks are to be made at once; else every mark lands in
+  // the directory of `record`, the subject's, and can be owed to it.
+  const mark_plan* plan = nullptr;
+  dir_record* record = nullptr;
+};
+
+// The failure remembered for this shape now, or null.
+const remembered* remembered_failure(const search_subject& subject, const search_shape& shape);
 
 // Remembers that the search of `subject`, of this shape, failed for any stem
-// after marking the names at `marked` impossible; not when the grounds moved
-// since `started` (the search itself changed them).
+// after marking impossible the first prerequisite names of `marked_by` (at
+// live positions `marked`); not when the grounds moved since `started` (the
+// search itself changed them).
 void remember_failure(const search_subject& subject, const search_shape& shape,
-                      const std::vector<uint32_t>& marked, const failure_grounds& started);
+                      const std::vector<uint32_t>& marked, const std::vector<const rule_candidate*>& marked_by,
+                      const failure_grounds& started);
+
+// Makes the marks `plan` gives for the name `subject`.
+void make_planned_marks(const mark_plan* plan, const char* subject);
 
 // Forgets every remembered failure (tests start afresh).
 void reset_remembered_failures();

@@ -270,12 +270,21 @@ void describe_origin(const char* pattern, intermediate_origin* origin) {
 // names it marked impossible, made with this subject's stems.  False (and
 // nothing done) when a stem could lead a search elsewhere.
 bool repeat_failure(const search_subject& subject, const std::vector<rule_candidate>& candidates,
-                    const std::vector<uint32_t>& marked, std::string* name) {
+                    const remembered& failure, std::string* name) {
   for (const rule_candidate& candidate : candidates) {
     if (candidate.rule == nullptr) continue;
     if (candidate.stem_chars == 0) return false;
     const char first = subject.name[candidate.stem_start];
     if (first == '.' || first == '~') return false;
+  }
+  const std::vector<uint32_t>& marked = failure.marked;
+  if (marked.empty()) return true;
+  if (failure.plan != nullptr) {
+    dir_listing* listing = failure.record->contents;
+    if (listing != nullptr && listing->listed_names.slots != nullptr) {
+      owe_marks(listing, subject.name, failure.plan);
+      return true;
+    }
   }
   size_t next = 0;
   uint32_t live = 0;
@@ -487,7 +496,7 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
   }
   if (watch.on && top) {
     shape_of(subject, candidates, &scratch->shape);
-    const std::vector<uint32_t>* marked = remembered_failure(subject, scratch->shape);
+    const remembered* marked = remembered_failure(subject, scratch->shape);
     if (marked != nullptr && repeat_failure(subject, candidates, *marked, &scratch->first_name)) return false;
   }
 
@@ -506,7 +515,7 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
   }
   if (watch.on) {
     if (top)
-      remember_failure(subject, scratch->shape, watch.marked, started);
+      remember_failure(subject, scratch->shape, watch.marked, watch.marked_by, started);
     else
       *origin->fails_for_any_stem = true;
   }
