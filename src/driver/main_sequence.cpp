@@ -9,6 +9,7 @@
 #include "exec/job_trace.h"
 #include "exec/fatal_signal.h"
 #include "exec/shell_choice.h"
+#include "graph/time_prefetch.h"
 #include "platform/child_process.h"
 #include "platform/crash_handler.h"
 #include "platform/environment.h"
@@ -84,7 +85,11 @@ void read_makefiles() {
   define_builtins();
   enter_default_goal();
   evaluate_eval_texts();
+  // The walk will want the time of nearly every file the makefiles name:
+  // they are taken on another processor while the reading goes on.
+  graph::start_time_prefetch();
   run::makefile_list = reader::read_startup_makefiles(&run::settings.makefiles);
+  graph::stop_time_prefetch();
   if (exec::shell_not_found) exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   redecode_after_reading();
   sync_driver_collection(true);

@@ -8,6 +8,7 @@
 #include "core/arena.h"
 #include "core/string_cache.h"
 #include "graph/file_name_filter.h"
+#include "graph/time_prefetch.h"
 
 #include "platform/paths.h"
 
@@ -91,6 +92,7 @@ file_node* add_at(const char* name, void** slot, const core::ht_key_hashes* hash
     entry->chain_last = entry;
     core::ht_put_at_hashed(&file_table, entry, slot, hashes);
     note_file_name(name);
+    queue_time_probe(entry);
   }
   return entry;
 }

@@ -64,6 +64,8 @@ struct prereq {
   static void operator delete(void* record);
 };
 
+struct time_probe;
+
 // One file: a name met as a target, prerequisite, goal or makefile.  Created
 // zeroed by file_add (or as a temporary by implicit search) and never freed.
 struct file_node {
@@ -91,6 +93,7 @@ struct file_node {
   file_node* double_colon_head =
       nullptr;                         // first entry of its double-colon chain; null for a single-colon file
   timestamp known_mtime = ts_unknown;  // modification time once looked up, else ts_unknown
+  time_probe* prefetch = nullptr;      // its status being taken ahead (time_prefetch.h), or null
   timestamp mtime_before_remake =
       ts_unknown;  // the time known before this run remade the file (set by finish_update)
   // The update walk's summary of its last complete look through this

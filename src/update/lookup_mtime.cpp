@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graph/archive.h"
+#include "graph/time_prefetch.h"
 #include "platform/file_time.h"
 #include "platform/paths.h"
 #include "run/messages.h"
@@ -103,11 +104,33 @@ timestamp settle_mtime(file_node* file, timestamp time) {
 
 }  // namespace
 
+namespace {
+
+// The time a status call gave for `path`: `error` is 0 or its errno.
+timestamp status_time(const char* path, int error, const platform::file_time& time) {
+  if (error == 0) return taken_time(path, time);
+  if (!platform::is_absent_error(error)) {
+    errno = error;
+    run::msg_perror("stat: ", path);
+  }
+  return graph::ts_absent;
+}
+
+// The time of `file` under its name as it stands, from the status taken
+// ahead when there is one.
+timestamp file_name_mtime(file_node* file) {
+  platform::file_time time;
+  int error = 0;
+  if (graph::take_prefetched_time(file, &time, &error)) return status_time(file->name, error, time);
+  return path_mtime(file->name);
+}
+
+}  // namespace
+
 timestamp path_mtime(const char* path) {
   platform::file_time time;
-  if (platform::file_mtime(path, &time) == 0) return taken_time(path, time);
-  if (!platform::is_absent_error(errno)) run::msg_perror("stat: ", path);
-  return graph::ts_absent;
+  const int error = platform::file_mtime(path, &time) == 0 ? 0 : errno;
+  return status_time(path, error, time);
 }
 
 timestamp lookup_mtime(file_node* file, bool search) {
@@ -115,7 +138,7 @@ timestamp lookup_mtime(file_node* file, bool search) {
   if (graph::is_member_name(file->name)) {
     if (!member_lookup(&file, search, &time)) return graph::ts_absent;
   } else {
-    time = path_mtime(file->name);
+    time = file_name_mtime(file);
     if (time == graph::ts_absent && search && !file->vpath_ignored) {
       if (search_paths_lookup(&file, &time) == search_outcome::settled) return time;
     }

@@ -1,0 +1,172 @@
+// The queue of names whose times are taken ahead.  The main thread appends
+// probes to chunks that never move and publishes their count; one background
+// thread takes them in order.  A probe is claimed by whoever comes first:
+// when the walk reaches a file whose probe is still queued it takes the
+// status itself and the thread skips it, so no name is asked for twice.
+#include "graph/time_prefetch.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "graph/file_table.h"
+#include "platform/background_thread.h"
+#include "run/fs_changes.h"
+
+namespace graph {
+
+enum probe_state : uint8_t {
+  probe_queued,
+  probe_taking,  // the thread is taking the status
+  probe_done,
+  probe_dropped,  // the walk took the status itself, or will
+};
+
+struct time_probe {
+  const char* name = nullptr;
+  uint64_t asked_at = 0;  // run::fs_change_count when queued
+  std::atomic<uint8_t> state{probe_queued};
+  int error = 0;
+  platform::file_time time;
+};
+
+namespace {
+
+constexpr size_t probes_per_chunk = 1024;
+// Enough for four million names; past that the walk takes the rest itself.
+constexpr size_t max_chunks = 4096;
+// Fewer names than this are not worth a thread: the walk takes them.
+constexpr size_t names_before_threads = 256;
+// Sleeping threads are woken each time this many more names wait.
+constexpr size_t names_per_wake = 64;
+// The reader keeps one processor busy; the walk, later, another.
+constexpr unsigned max_threads = 3;
+
+struct probe_chunk {
+  time_probe probes[probes_per_chunk];
+};
+
+struct prefetch_queue {
+  // Main thread only.
+  bool on = false;
+  bool threads_tried = false;
+  unsigned threads = 0;
+  size_t queued = 0;
+  // Shared with the threads.
+  std::atomic<probe_chunk*> chunks[max_chunks] = {};
+  std::atomic<size_t> published{0};
+  std::atomic<size_t> claimed{0};
+  std::atomic<unsigned> sleepers{0};
+  std::atomic<bool> closed{false};
+  std::mutex lock;
+  std::condition_variable wake;
+};
+
+// Never destroyed: a thread may still wait on it while the process exits.
+prefetch_queue& queue = *new prefetch_queue();
+
+time_probe* probe_at(size_t index) {
+  return &queue.chunks[index / probes_per_chunk].load(std::memory_order_acquire)->probes[index % probes_per_chunk];
+}
+
+// Waits until the probe at `index` is published: false once the queue is
+// closed without it.
+bool wait_for(size_t index) {
+  std::unique_lock<std::mutex> hold(queue.lock);
+  // Counted before the count is read again: a publisher that did not see
+  // this sleeper published before that read, so the read sees its names.
+  queue.sleepers.fetch_add(1);
+  bool published;
+  while (!(published = index < queue.published.load()) && !queue.closed.load()) queue.wake.wait(hold);
+  queue.sleepers.fetch_sub(1);
+  return published;
+}
+
+// A thread: claims the next index, waits for its name, and takes its status
+// unless the walk claimed the probe first.
+void take_times(void*) {
+  for (;;) {
+    const size_t index = queue.claimed.fetch_add(1);
+    if (index >= queue.published.load(std::memory_order_acquire) && !wait_for(index)) return;
+    time_probe* probe = probe_at(index);
+    uint8_t expected = probe_queued;
+    if (!probe->state.compare_exchange_strong(expected, probe_taking, std::memory_order_acq_rel)) continue;
+    probe->error = platform::file_mtime(probe->name, &probe->time) == 0 ? 0 : errno;
+    probe->state.store(probe_done, std::memory_order_release);
+  }
+}
+
+void wake_threads() {
+  std::lock_guard<std::mutex> hold(queue.lock);
+  queue.wake.notify_all();
+}
+
+void start_threads() {
+  queue.threads_tried = true;
+  const unsigned processors = platform::processor_count();
+  const unsigned wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
+  // Without a thread every probe stays queued and the walk takes it.
+  while (queue.threads < wanted && platform::start_background_thread(take_times, nullptr)) ++queue.threads;
+}
+
+}  // namespace
+
+void start_time_prefetch() {
+  // A single processor would only take turns with the reader.
+  queue.on = platform::processor_count() > 1;
+}
+
+void stop_time_prefetch() {
+  if (!queue.on) return;
+  queue.on = false;
+  queue.closed.store(true);
+  if (queue.sleepers.load() > 0) wake_threads();
+}
+
+void queue_time_probe(file_node* file) {
+  if (!queue.on) return;
+  const size_t index = queue.queued;
+  if (index % probes_per_chunk == 0) {
+    if (index / probes_per_chunk == max_chunks) {
+      stop_time_prefetch();
+      return;
+    }
+    queue.chunks[index / probes_per_chunk].store(new probe_chunk(), std::memory_order_release);
+  }
+  time_probe* probe = &queue.chunks[index / probes_per_chunk].load(std::memory_order_relaxed)->probes[index % probes_per_chunk];
+  probe->name = file->name;
+  probe->asked_at = run::fs_change_count;
+  file->prefetch = probe;
+  queue.queued = index + 1;
+  queue.published.store(index + 1);
+  if (!queue.threads_tried) {
+    if (queue.queued >= names_before_threads) start_threads();
+    return;
+  }
+  if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
+}
+
+bool take_prefetched_time(file_node* file, platform::file_time* time, int* error) {
+  time_probe* probe = file->prefetch;
+  if (probe == nullptr) return false;
+  file->prefetch = nullptr;
+  uint8_t state = probe_queued;
+  if (probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel)) return false;
+  // A thread is taking it now: the wait is one status call's.
+  for (unsigned spins = 0; state == probe_taking; ++spins) {
+    if (spins >= 200) std::this_thread::yield();
+    state = probe->state.load(std::memory_order_acquire);
+  }
+  // Taken for another name (the entry was renamed), or before something
+  // this process did that may have changed the file.
+  if (probe->name != file->name || probe->asked_at != run::fs_change_count) return false;
+  *time = probe->time;
+  *error = probe->error;
+  return true;
+}
+
+}  // namespace graph
