@@ -70,7 +70,9 @@ struct prefetch_queue {
 prefetch_queue& queue = *new prefetch_queue();
 
 time_probe* probe_at(size_t index) {
-  return &queue.chunks[index / probes_per_chunk].load(std::memory_order_acquire)->probes[index % probes_per_chunk];
+  return &queue.chunks[index / probes_per_chunk]
+              .load(std::memory_order_acquire)
+              ->probes[index % probes_per_chunk];
 }
 
 // Waits until the probe at `index` is published: false once the queue is
@@ -137,7 +139,8 @@ void queue_time_probe(file_node* file) {
     }
     queue.chunks[index / probes_per_chunk].store(new probe_chunk(), std::memory_order_release);
   }
-  time_probe* probe = &queue.chunks[index / probes_per_chunk].load(std::memory_order_relaxed)->probes[index % probes_per_chunk];
+  time_probe* probe =
+      &queue.chunks[index / probes_per_chunk].load(std::memory_order_relaxed)->probes[index % probes_per_chunk];
   probe->name = file->name;
   probe->asked_at = run::fs_change_count;
   file->prefetch = probe;
@@ -148,6 +151,14 @@ void queue_time_probe(file_node* file) {
     return;
   }
   if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
+}
+
+void skip_time_probe(file_node* file) {
+  time_probe* probe = file->prefetch;
+  if (probe == nullptr) return;
+  file->prefetch = nullptr;
+  uint8_t state = probe_queued;
+  probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel);
 }
 
 bool take_prefetched_time(file_node* file, platform::file_time* time, int* error) {

@@ -17,6 +17,9 @@ void start_time_prefetch();
 void stop_time_prefetch();
 // Queues `file`, new in the file table, while prefetching is on.
 void queue_time_probe(file_node* file);
+// Takes nothing ahead for `file` (a makefile: its status came with its
+// opening), unless a thread already began.
+void skip_time_probe(file_node* file);
 
 // The status taken ahead for `file`: true with *error 0 and *time set, or
 // *error the errno of the failed status call, when one was taken for its

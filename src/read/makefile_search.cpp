@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "graph/dir_cache.h"
 #include "graph/file_table.h"
+#include "graph/time_prefetch.h"
 #include "platform/error_text.h"
 #include "platform/makefile_stream.h"
 #include "read/conditionals_internal.h"
@@ -68,7 +69,11 @@ platform::makefile_stream* open_or_die(const char* name, platform::makefile_stat
 
 graph::prereq* new_makefile_entry(const char* name, unsigned flags) {
   graph::file_node* file = graph::file_find(name);
-  if (file == nullptr) file = graph::file_add(name);
+  if (file == nullptr) {
+    file = graph::file_add(name);
+    // Opening the makefile took its status already.
+    graph::skip_time_probe(file);
+  }
   graph::prereq* entry = new graph::prereq();
   entry->file = file;
   entry->makefile_flags = static_cast<uint8_t>(flags);
