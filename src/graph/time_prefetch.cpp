@@ -109,6 +109,8 @@ void wake_threads() {
 
 void start_threads() {
   queue.threads_tried = true;
+  // A single processor would only take turns with the reader: then no
+  // thread starts.
   const unsigned processors = platform::processor_count();
   const unsigned wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
   // Without a thread every probe stays queued and the walk takes it.
@@ -117,10 +119,7 @@ void start_threads() {
 
 }  // namespace
 
-void start_time_prefetch() {
-  // A single processor would only take turns with the reader.
-  queue.on = platform::processor_count() > 1;
-}
+void start_time_prefetch() { queue.on = true; }
 
 void stop_time_prefetch() {
   if (!queue.on) return;
