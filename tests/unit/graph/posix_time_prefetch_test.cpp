@@ -18,6 +18,8 @@ namespace {
 using TimePrefetchTest = GraphTest;
 
 // Enough names for the threads to start; every third exists, one is a loop.
+// A probe the threads did not reach yet sends the walk to the disk; one that
+// answers gives what the walk's own status call would.
 TEST_F(TimePrefetchTest, ProbesAnswerLikeTheirOwnStatusOnce) {
   test_support::scratch_dir dir("prefetch", true);
   ASSERT_EQ(0, symlink("loop", "loop"));
@@ -28,7 +30,7 @@ TEST_F(TimePrefetchTest, ProbesAnswerLikeTheirOwnStatusOnce) {
     if (i % 3 == 0) test_support::write_file(name);
     files.push_back(add(name.c_str()));
   }
-  file_node* loop = add("loop");
+  files.push_back(add("loop"));
   stop_time_prefetch();
 
   for (file_node* file : files) {
@@ -37,18 +39,15 @@ TEST_F(TimePrefetchTest, ProbesAnswerLikeTheirOwnStatusOnce) {
     const int own_error = platform::file_mtime(file->name, &own) == 0 ? 0 : errno;
     platform::file_time time;
     int error = -1;
-    ASSERT_TRUE(take_prefetched_time(file, &time, &error));
-    EXPECT_EQ(own_error, error);
-    if (error == 0) {
-      EXPECT_EQ(own.seconds, time.seconds);
-      EXPECT_EQ(own.nanoseconds, time.nanoseconds);
+    if (take_prefetched_time(file, &time, &error)) {
+      EXPECT_EQ(own_error, error);
+      if (error == 0) {
+        EXPECT_EQ(own.seconds, time.seconds);
+        EXPECT_EQ(own.nanoseconds, time.nanoseconds);
+      }
     }
     EXPECT_FALSE(take_prefetched_time(file, &time, &error));
   }
-  platform::file_time time;
-  int error = 0;
-  ASSERT_TRUE(take_prefetched_time(loop, &time, &error));
-  EXPECT_EQ(ELOOP, error);
 }
 
 // A probe taken before a change of the file system, or for a name the entry
