@@ -24,26 +24,31 @@ sigset_t caught_signals;
 bool caught_signals_ready = false;
 bool foreign_code = false;
 
+sigset_t* caught() {
+  if (!caught_signals_ready) {
+    sigemptyset(&caught_signals);
+    caught_signals_ready = true;
+  }
+  return &caught_signals;
+}
+
 // What a child needs to execute its program, prepared before the vfork:
 // the child may not allocate.
 struct exec_plan {
-  const char* file;         // the program, or the name to search along `search_path`
-  const char* search_path;  // PATH to search, null to execute `file` as it is
-  char* const* argv;
-  char* const* envp;
-  int out_fd;
-  int err_fd;
-  char* buffer;  // room for one entry of PATH, a '/' and the name
-  size_t path_limit;
+  const char* file = nullptr;         // the program, or the name to search along `search_path`
+  const char* search_path = nullptr;  // PATH to search, null to execute `file` as it is
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+  int out_fd = -1;
+  int err_fd = -1;
+  char* buffer = nullptr;            // room for one entry of PATH, a '/' and the name
+  size_t path_limit = 0;             // entries this long or longer are passed over
+  const sigset_t* caught = nullptr;  // the signals to set back to their default
 };
 
-// The child shares our memory and stack until it executes its program (or
-// fails to and leaves), so it makes only system calls, writes nothing of
-// ours but `*error`, and never returns.  Every signal is blocked from before
-// the vfork; the caught ones go back to their default before they are let
-// through again, so none of our handlers can run in the child.  Ignored
-// signals stay ignored.
-[[noreturn]] void run_child(const exec_plan& plan, volatile int* error) {
+// In the child: the caught signals (every handled one, once foreign code
+// may have installed its own) go back to their default.
+void reset_caught_signals(const sigset_t& caught_set) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -52,28 +57,18 @@ struct exec_plan {
       struct sigaction now {};
       if (sigaction(signal_number, nullptr, &now) != 0) continue;  // one the C library keeps for itself
       if (now.sa_handler == SIG_IGN || now.sa_handler == SIG_DFL) continue;
-    } else if (sigismember(&caught_signals, signal_number) != 1) {
+    } else if (sigismember(&caught_set, signal_number) != 1) {
       continue;
     }
     sigaction(signal_number, &action, nullptr);
   }
-  if ((plan.out_fd >= 0 && plan.out_fd != 1 && dup2(plan.out_fd, 1) < 0) ||
-      (plan.err_fd >= 0 && plan.err_fd != 2 && dup2(plan.err_fd, 2) < 0)) {
-    *error = errno;
-    _exit(127);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (plan.search_path == nullptr) {
-    execve(plan.file, plan.argv, plan.envp);
-    *error = errno;
-    _exit(127);
-  }
-  // The search of execvp, without its retry of a script through the shell
-  // (the caller decides that): an entry that cannot hold the program is
-  // passed over, the first other failure is the answer, and EACCES from any
-  // entry wins over a name found nowhere.
+}
+
+// In the child: the search of execvp, without its retry of a script through
+// the shell (the caller decides that).  An entry that cannot hold the
+// program is passed over, the first other failure is the answer, and EACCES
+// from any entry wins over a name found nowhere.  Returns the error number.
+int exec_along_path(const exec_plan& plan) {
   const size_t file_size = std::strlen(plan.file) + 1;
   bool denied = false;
   int last = ENOENT;
@@ -99,14 +94,37 @@ struct exec_plan {
         case ETIMEDOUT:
           break;
         default:
-          *error = last;
-          _exit(127);
+          return last;
       }
     }
     if (*end == '\0') break;
     entry = end + 1;
   }
-  *error = denied ? EACCES : last;
+  return denied ? EACCES : last;
+}
+
+// The child shares our memory and stack until it executes its program (or
+// fails to and leaves), so it makes only system calls, writes nothing of
+// ours but `*error`, and never returns.  Every signal is blocked from before
+// the vfork; the caught ones go back to their default before they are let
+// through again, so none of our handlers can run in the child.  Ignored
+// signals stay ignored.
+[[noreturn]] void run_child(const exec_plan& plan, volatile int* error) {
+  reset_caught_signals(*plan.caught);
+  if ((plan.out_fd >= 0 && plan.out_fd != 1 && dup2(plan.out_fd, 1) < 0) ||
+      (plan.err_fd >= 0 && plan.err_fd != 2 && dup2(plan.err_fd, 2) < 0)) {
+    *error = errno;
+    _exit(127);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (plan.search_path != nullptr) {
+    *error = exec_along_path(plan);
+  } else {
+    execve(plan.file, plan.argv, plan.envp);
+    *error = errno;
+  }
   _exit(127);
 }
 
@@ -133,10 +151,7 @@ int spawn(const char* path, char* const* argv, char* const* envp, int out_fd, in
     plan.buffer = buffer;
     plan.path_limit = PATH_MAX;
   }
-  if (!caught_signals_ready) {
-    sigemptyset(&caught_signals);
-    caught_signals_ready = true;
-  }
+  plan.caught = caught();
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);
@@ -190,13 +205,7 @@ int spawn_through_shell(char* const* argv, char* const* envp, int out_fd, int er
 
 }  // namespace
 
-void note_caught_signal(int signal_number) {
-  if (!caught_signals_ready) {
-    sigemptyset(&caught_signals);
-    caught_signals_ready = true;
-  }
-  sigaddset(&caught_signals, signal_number);
-}
+void note_caught_signal(int signal_number) { sigaddset(caught(), signal_number); }
 
 void note_foreign_code() { foreign_code = true; }
 
