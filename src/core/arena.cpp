@@ -15,6 +15,12 @@ namespace {
 
 constexpr size_t alignment = alignof(std::max_align_t);
 constexpr size_t region_size = platform::bulk_granule;
+// The first region is smaller and comes from the C heap, page by page as it
+// is touched: a run over a small makefile uses a few dozen kilobytes, and a
+// first large page would cost it the zeroing of the whole granule, more time
+// than the rest of its start-up.  Big graphs get large pages from the second
+// region on.
+constexpr size_t first_region_size = size_t{256} << 10;
 
 // Each region starts with its link in the list of regions, so that a test
 // harness can give them all back; the run itself never walks the list.
@@ -29,10 +35,11 @@ region_header* regions = nullptr;
 char* cursor = nullptr;
 size_t left = 0;
 
-// A region of `size` bytes, header included; returns the space after the header.
-char* new_region(size_t size) {
-  void* memory = platform::allocate_bulk(size);
-  bool bulk = memory != nullptr;
+// A region of `size` bytes, header included; returns the space after the
+// header.  `bulk`: from the large-page regions where the system offers them.
+char* new_region(size_t size, bool bulk) {
+  void* memory = bulk ? platform::allocate_bulk(size) : nullptr;
+  bulk = memory != nullptr;
   if (!bulk) memory = zalloc_or_die(size);
   region_header* region = static_cast<region_header*>(memory);
   region->next = regions;
@@ -48,10 +55,12 @@ void* arena_alloc(size_t size) {
   size = (size + alignment - 1) & ~(alignment - 1);
   // A request of more than a quarter region gets a region of its own, so the
   // space left in the current one is not thrown away.
-  if (size > region_size / 4) return new_region(header_size + size);
+  if (size > region_size / 4) return new_region(header_size + size, true);
   if (size > left) {
-    cursor = new_region(region_size);
-    left = region_size - header_size;
+    size_t next_size = regions == nullptr ? first_region_size : region_size;
+    if (size > next_size - header_size) next_size = region_size;
+    cursor = new_region(next_size, next_size == region_size);
+    left = next_size - header_size;
   }
   void* record = cursor;
   cursor += size;

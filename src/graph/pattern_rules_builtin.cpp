@@ -21,20 +21,32 @@ const char* shown_name(const prereq* element) { return element->name ? element->
 
 // One rule from a suffix rule.  A null target suffix stands for the archive
 // member form "(%.o)"; a null source suffix gives a rule without prerequisites.
-void suffix_to_pattern(const char* target, const char* source, graph::recipe* recipe) {
-  std::string text = target != nullptr ? std::string("%") + target : std::string("(%.o)");
-  const char* pattern = core::intern_string(text.c_str());
+// `text` is room for "%" and the longer suffix.
+void suffix_to_pattern(const char* target, const char* source, graph::recipe* recipe, char* text) {
+  const char* pattern;
+  if (target != nullptr) {
+    text[0] = '%';
+    std::strcpy(text + 1, target);
+    pattern = core::intern_string(text);
+  } else {
+    pattern = core::intern_string("(%.o)");
+  }
   const char* percent = pattern + (target != nullptr ? 0 : 1);
   prereq* prereqs = nullptr;
   if (source != nullptr) {
     prereqs = new prereq();
-    prereqs->name = core::intern_string((std::string("%") + source).c_str());
+    text[0] = '%';
+    std::strcpy(text + 1, source);
+    prereqs->name = core::intern_string(text);
   }
   make_pattern_rule(&pattern, &percent, 1, false, prereqs, recipe, false);
 }
 
 }  // namespace
 
+// Every run with the built-in rules converts the ~35 default suffixes, looking
+// up each of their ~1200 ordered pairs, so the pair names are made in one
+// buffer without allocating.
 void convert_suffix_rules() {
   const file_node* suffixes = file_find(".SUFFIXES");
   longest_suffix = 0;
@@ -43,22 +55,28 @@ void convert_suffix_rules() {
     size_t length = std::strlen(shown_name(s));
     if (length > longest_suffix) longest_suffix = static_cast<unsigned>(length);
   }
-  std::string pair;
+  // Two suffixes and the NUL, or "%", one suffix and the NUL.
+  std::string buffer(2 * size_t{longest_suffix} + 2, '\0');
+  char* pair = buffer.data();
   for (const prereq* s = suffixes->prereqs; s != nullptr; s = s->next) {
     const char* source = shown_name(s);
+    const size_t source_length = std::strlen(source);
     // A rule with neither prerequisites nor recipe: it only keeps
     // match-anything rules off files with a known suffix.
-    suffix_to_pattern(source, nullptr, nullptr);
+    suffix_to_pattern(source, nullptr, nullptr, pair);
     const file_node* single = file_find(source);
-    if (single != nullptr && single->recipe != nullptr) suffix_to_pattern("", source, single->recipe);
+    if (single != nullptr && single->recipe != nullptr) suffix_to_pattern("", source, single->recipe, pair);
+    std::memcpy(pair, source, source_length);
     for (const prereq* t = suffixes->prereqs; t != nullptr; t = t->next) {
       const char* target = shown_name(t);
-      if (std::strcmp(target, source) == 0) continue;
-      pair.assign(source).append(target);
-      const file_node* rule = file_find(pair.c_str());
+      if (target == source || std::strcmp(target, source) == 0) continue;
+      std::strcpy(pair + source_length, target);
+      const file_node* rule = file_find(pair);
       if (rule == nullptr || rule->recipe == nullptr) continue;
-      if (std::strcmp(target, ".a") == 0) suffix_to_pattern(nullptr, source, rule->recipe);
-      suffix_to_pattern(target, source, rule->recipe);
+      if (std::strcmp(target, ".a") == 0) suffix_to_pattern(nullptr, source, rule->recipe, pair);
+      suffix_to_pattern(target, source, rule->recipe, pair);
+      // The conversion wrote its pattern over the pair's first part.
+      std::memcpy(pair, source, source_length);
     }
   }
 }

@@ -17,18 +17,22 @@ const char* shown_name(const graph::prereq* element) {
 }
 
 // True when `name` is a known suffix that does not start with '.', or one
-// known suffix followed by another.
+// known suffix followed by another.  Every rule's first target is asked
+// until the goal is found, so the pairs are not formed: only a suffix that
+// begins the name can be the first of one.
 bool names_suffix(const char* name) {
   const graph::file_node* suffixes = graph::file_find(".SUFFIXES");
   if (!suffixes) return false;
   for (const graph::prereq* s = suffixes->prereqs; s; s = s->next) {
     const char* suffix = shown_name(s);
     if (suffix[0] != '.' && std::strcmp(name, suffix) == 0) return true;
-    for (const graph::prereq* first = suffixes->prereqs; first; first = first->next) {
-      const char* head = shown_name(first);
-      const size_t length = std::strlen(head);
-      if (std::strncmp(name, head, length) == 0 && std::strcmp(name + length, suffix) == 0) return true;
-    }
+  }
+  for (const graph::prereq* first = suffixes->prereqs; first; first = first->next) {
+    const char* head = shown_name(first);
+    const size_t length = std::strlen(head);
+    if (std::strncmp(name, head, length) != 0) continue;
+    for (const graph::prereq* s = suffixes->prereqs; s; s = s->next)
+      if (std::strcmp(name + length, shown_name(s)) == 0) return true;
   }
   return false;
 }

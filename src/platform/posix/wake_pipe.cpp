@@ -10,6 +10,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/posix/spawn.h"
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,7 @@ bool ensure_wake_pipe() {
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   sigemptyset(&action.sa_mask);
   sigaction(SIGCHLD, &action, nullptr);
+  note_caught_signal(SIGCHLD);
   return true;
 }
 

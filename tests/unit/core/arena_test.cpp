@@ -35,5 +35,20 @@ TEST(Arena, LargeRequestsAreServed) {
   EXPECT_EQ(0, small[0]);
 }
 
+// Records keep coming zeroed and distinct once the small first region is
+// used up and the large regions take over.
+TEST(Arena, RecordsBeyondTheFirstRegion) {
+  const size_t size = 1000;
+  char* previous = nullptr;
+  for (int i = 0; i < 3000; ++i) {
+    char* record = static_cast<char*>(arena_alloc(size));
+    ASSERT_EQ(0, record[0]);
+    ASSERT_EQ(0, record[size - 1]);
+    std::memset(record, 0xff, size);
+    ASSERT_NE(previous, record);
+    previous = record;
+  }
+}
+
 }  // namespace
 }  // namespace core

@@ -50,6 +50,30 @@ TEST_F(PatternRulesTest, ReplacementAndOrder) {
   EXPECT_EQ("%.x: %.y [ x\n]; %.o: %.c [ two\n]; %.z: a b [ ab\n]; %.z: b a [ ba\n]", rule_list());
 }
 
+// Only a rule whose target patterns are all one text can be identical to a
+// later one, and the first identical rule in list order is the one replaced.
+TEST_F(PatternRulesTest, IdenticalRules) {
+  struct Case {
+    const char* makefile;
+    const char* rules;
+  };
+  const Case cases[] = {
+      {"%.a %.b: %.c ; one\n%.a: %.c ; two\n", "%.a %.b: %.c [ one\n]; %.a: %.c [ two\n]"},
+      {"%.a: %.c ; one\n%.a %.b: %.c ; two\n", "%.a %.b: %.c [ two\n]"},
+      {"%.o: %.c ; one\n%.o: %.c ; two\n%.o: %.c ; three\n", "%.o: %.c [ three\n]"},
+      {"%.o: %.c ; one\n%.o: %.c %.h ; two\n%.o: %.c ; three\n", "%.o: %.c %.h [ two\n]; %.o: %.c [ three\n]"},
+      {"%.o: ab c ; one\n%.o: a bc ; two\n", "%.o: ab c [ one\n]; %.o: a bc [ two\n]"},
+      {"%.o: ; one\n%.o: %.c ; two\n%.o: ; three\n", "%.o: %.c [ two\n]; %.o: [ three\n]"},
+      {"%.a: %.c ; one\n%.b: %.c ; two\n%.a %.b: %.c ; three\n", "%.b: %.c [ two\n]; %.a %.b: %.c [ three\n]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.makefile);
+    reset_pattern_rules_for_tests();
+    read(c.makefile);
+    EXPECT_EQ(c.rules, rule_list());
+  }
+}
+
 // A makefile rule wins over a later converted or built-in identical rule.
 TEST_F(PatternRulesTest, EarlierRuleWinsWithoutOverride) {
   read(".SUFFIXES: .w .c\n.w.c: ; suffix\n%.c: %.w %.ch ; mine\n");
