@@ -3,7 +3,6 @@
 // report is written with one write(2), and the process ends with 255.
 #include "platform/crash_handler.h"
 #include "platform/jobserver_semaphore.h"
-#include "platform/posix/spawn.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -55,10 +54,7 @@ void install_crash_handler(const char* program_text, const unsigned* debug_word,
   action.sa_flags = SA_SIGINFO | (have_stack ? SA_ONSTACK : 0);
   sigemptyset(&action.sa_mask);
   static const int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-  for (int signal_number : crash_signals) {
-    sigaction(signal_number, &action, nullptr);
-    note_caught_signal(signal_number);
-  }
+  for (int signal_number : crash_signals) sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/confinement.h"
-#include "platform/posix/spawn.h"
 
 namespace platform {
 
@@ -66,7 +65,6 @@ library* open_library(const char* name, std::string* error) {
     take_error(error);
     return nullptr;
   }
-  note_foreign_code();
   return new library{handle};
 }
 

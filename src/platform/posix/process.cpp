@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "platform/confinement.h"
-#include "platform/posix/spawn.h"
 #include "platform/posix/wake_pipe.h"
 
 namespace platform {
@@ -70,11 +69,7 @@ void install_handler(int signal_number, void (*handler)(int), const sigset_t& bl
   action.sa_flags = SA_RESTART;
   action.sa_mask = blocked;
   sigaction(signal_number, &action, &previous);
-  if (previous.sa_handler == SIG_IGN) {
-    sigaction(signal_number, &previous, nullptr);
-  } else {
-    note_caught_signal(signal_number);
-  }
+  if (previous.sa_handler == SIG_IGN) sigaction(signal_number, &previous, nullptr);
 }
 
 }  // namespace

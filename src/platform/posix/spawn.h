@@ -11,11 +11,4 @@ namespace platform {
 // is started again through /bin/sh.  0, or the error number of the failure.
 int spawn_program(char* const* argv, char* const* envp, int out_fd, int err_fd, pid_t* pid);
 
-// Every handler this program installs is noted here: a child sets exactly
-// these signals back to their default before it executes its program.
-void note_caught_signal(int signal_number);
-// Code loaded from a shared object may install handlers of its own: from
-// then on a child sets every caught signal back, whoever caught it.
-void note_foreign_code();
-
 }  // namespace platform

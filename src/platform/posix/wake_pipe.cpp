@@ -10,8 +10,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/posix/spawn.h"
-
 namespace platform {
 
 namespace {
@@ -39,7 +37,6 @@ bool ensure_wake_pipe() {
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   sigemptyset(&action.sa_mask);
   sigaction(SIGCHLD, &action, nullptr);
-  note_caught_signal(SIGCHLD);
   return true;
 }
 
