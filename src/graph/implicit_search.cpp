@@ -38,20 +38,6 @@ struct failure_watch {
   std::vector<const rule_candidate*> marked_by;  // the candidates of `marked`
 };
 
-// What one search works in.  A search may start another (an intermediate
-// file's), so each search in progress has its own; they are kept for the run
-// so that their buffers serve later searches instead of being made anew.
-struct search_scratch {
-  std::vector<rule_candidate> candidates;
-  std::vector<candidate_name> names;
-  std::vector<prereq_found> found;
-  name_store store;
-  std::string stem;
-  failure_watch watch;
-  search_shape shape;      // of a watched top-level search, as collected
-  std::string first_name;  // a candidate's first prerequisite name, made directly
-};
-
 // How an intermediate file's name was made, for its search: the lengths of
 // the prerequisite pattern's text before and after the stem, and where to
 // tell whether its failure holds for any stem (null: nobody asks).
@@ -61,25 +47,71 @@ struct intermediate_origin {
   bool* fails_for_any_stem = nullptr;
 };
 
+// What examining one name came to; `nested` asks first for the search of an
+// intermediate file (`pending_intermediate`).
+enum class verdict { accepted, failed, ruled_out, nested };
+
+// An intermediate file whose own search is wanted before the name examined
+// can be judged.
+struct pending_intermediate {
+  file_node* temporary = nullptr;
+  prereq_found accepted;  // what the name becomes when the search finds a rule
+  bool fails_for_any_stem = false;
+};
+
+// One search in progress.  A search may need another (an intermediate
+// file's) before it can go on; that one runs in the next scratch while this
+// one waits, so a chain of any length takes no stack of its own.  Scratches
+// are kept for the run so that their buffers serve later searches.
+struct search_scratch {
+  std::vector<rule_candidate> candidates;
+  std::vector<candidate_name> names;
+  std::vector<prereq_found> found;
+  name_store store;
+  std::string stem;
+  failure_watch watch;
+  search_shape shape;      // of a watched top-level search, as collected
+  std::string first_name;  // a candidate's first prerequisite name, made directly
+
+  search_subject subject;
+  const intermediate_origin* origin = nullptr;  // of the subject, when an intermediate
+  failure_grounds started;                      // when a watched search began
+  bool scope_ready = false;                     // the file's variables are set up
+  int pass = 0;
+  size_t next_candidate = 0;
+  uint32_t live = 0;  // candidates still in the running met so far in this pass
+
+  // The candidate being tried, while its names are examined.
+  bool trying = false;
+  uint32_t place = 0;  // its place among those still in the running
+  const char* saved_stem = nullptr;
+  bool watched = false;  // its first name is watched
+  size_t next_name = 0;
+  verdict outcome = verdict::accepted;
+  intermediate_origin first_origin;  // of an intermediate made from the first name
+  failure_watch unwatched;           // for the names not watched
+  pending_intermediate pending;
+};
+
 std::vector<std::unique_ptr<search_scratch>> scratches;
 size_t scratches_in_use = 0;
 
-// Lends the next free scratch for the lifetime of one search.
-struct scratch_loan {
-  search_scratch* scratch;
-  scratch_loan() {
-    if (scratches_in_use == scratches.size()) scratches.push_back(std::make_unique<search_scratch>());
-    scratch = scratches[scratches_in_use++].get();
-    scratch->candidates.clear();
-    scratch->found.clear();
-    scratch->watch.on = false;
-    scratch->watch.marked.clear();
-    scratch->watch.marked_by.clear();
-  }
-  ~scratch_loan() { --scratches_in_use; }
-  scratch_loan(const scratch_loan&) = delete;
-  scratch_loan& operator=(const scratch_loan&) = delete;
-};
+// The next free scratch, made ready for a new search.
+search_scratch* push_scratch() {
+  if (scratches_in_use == scratches.size()) scratches.push_back(std::make_unique<search_scratch>());
+  search_scratch* scratch = scratches[scratches_in_use++].get();
+  scratch->candidates.clear();
+  scratch->found.clear();
+  scratch->watch.on = false;
+  scratch->watch.marked.clear();
+  scratch->watch.marked_by.clear();
+  scratch->scope_ready = false;
+  scratch->pass = 0;
+  scratch->next_candidate = 0;
+  scratch->live = 0;
+  scratch->trying = false;
+  return scratch;
+}
 
 // Stems longer than this are not tried: no real file name needs one, and
 // names built from them would only be longer.
@@ -88,8 +120,6 @@ constexpr size_t max_stem = 1023;
 // Names longer than this are searched in full every time: with the pattern
 // text an intermediate's name adds, their stems stay well below max_stem.
 constexpr size_t max_remembered_name = 256;
-
-bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin);
 
 bool is_match_anything(const pattern_rule* rule, unsigned index) {
   return rule->target_patterns[index][0] == '%' && rule->target_patterns[index][1] == '\0';
@@ -322,13 +352,12 @@ bool is_own_prereq(const file_node* file, const char* name) {
   return false;
 }
 
-enum class verdict { accepted, failed, ruled_out };
-
 // Examines one name of the rule being tried; accepted names go to `found`.
 // With a watch on, anything but a failure that holds for any stem turns it
-// off; `origin` tells how the name was made from its pattern.
+// off.  A name that only an intermediate file's search can judge gives
+// `nested`, with that search described in `pending`.
 verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
-                     std::vector<prereq_found>* found, failure_watch* watch, intermediate_origin* origin) {
+                     std::vector<prereq_found>* found, failure_watch* watch, pending_intermediate* pending) {
   const char* name = entry.name;
   const known_presence known = presence_known(name);
   watch->on = false;  // back on below only for a failure that holds for any stem
@@ -364,18 +393,28 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
-  bool fails_for_any_stem = false;
-  if (origin != nullptr) origin->fails_for_any_stem = &fails_for_any_stem;
-  if (!search(temporary, false, subject.depth + 1, subject.level + 1, origin)) {
+  pending->temporary = temporary;
+  pending->accepted = accepted;
+  pending->fails_for_any_stem = false;
+  return verdict::nested;
+}
+
+// Judges the name examine_name left pending by its intermediate file's
+// search: `made` when that search found a rule.
+verdict finish_intermediate(bool made, std::vector<prereq_found>* found, failure_watch* watch,
+                            pending_intermediate* pending) {
+  file_node* temporary = pending->temporary;
+  const char* name = pending->accepted.name;
+  if (!made) {
     discard_temporary(temporary);
     mark_impossible(name);
-    watch->on = fails_for_any_stem;
+    watch->on = pending->fails_for_any_stem;
     return verdict::failed;
   }
-  accepted.matched_pattern = temporary->name;
-  accepted.intermediate_entry = temporary;
+  pending->accepted.matched_pattern = temporary->name;
+  pending->accepted.intermediate_entry = temporary;
   temporary->name = name;
-  found->push_back(accepted);
+  found->push_back(pending->accepted);
   return verdict::accepted;
 }
 
@@ -385,26 +424,29 @@ void discard_found(std::vector<prereq_found>* found) {
   found->clear();
 }
 
-// Tries one candidate; true when its rule applies, with `found` filled.  A
-// watch on stays on only for a failure that holds for any stem; `live` is the
-// candidate's place among those still in the running, for the watch's marks.
-bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
-                   bool* scope_ready, search_scratch* scratch, uint32_t live) {
+enum class try_start { fails, applies, examine };
+
+// Starts trying one candidate: its stem, then the names its prerequisites
+// give, left in the scratch for examine_names.  A watch on stays on only for
+// a failure that holds for any stem; `live` is the candidate's place among
+// those still in the running, for the watch's marks.
+try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool intermediates_allowed,
+                    uint32_t live) {
+  const search_subject& subject = scratch->subject;
   failure_watch* watch = &scratch->watch;
   std::string* stem = &scratch->stem;
-  std::vector<prereq_found>* found = &scratch->found;
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
     run::debug_trace(run::debug_implicit, subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
     watch->on = false;
-    return false;
+    return try_start::fails;
   }
   run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown,
                    stem_text);
   stem->assign(stem_text, candidate->stem_chars);
   pattern_rule* rule = candidate->rule;
-  if (rule->prereqs == nullptr) return true;
+  if (rule->prereqs == nullptr) return try_start::applies;
   // Without intermediate files, a first prerequisite that cannot be found
   // fails the rule before any name is made.
   if (!intermediates_allowed && !tracing()) {
@@ -412,7 +454,7 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
     if (prereq_certainly_missing(subject, *candidate, rule->prereqs, &for_any_stem)) {
       candidate->missing_for_any_stem = for_any_stem;
       if (!for_any_stem) watch->on = false;
-      return false;
+      return try_start::fails;
     }
   }
   // Only the first search of a top-level name looks for intermediate files
@@ -420,47 +462,74 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
   if (!intermediates_allowed || subject.level > 0 || !candidate->missing_for_any_stem) watch->on = false;
 
   file_node* file = subject.file;
-  const char* saved_stem = file->stem;
+  scratch->saved_stem = file->stem;
   file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
   rule->being_tried = true;
   std::vector<candidate_name>& names = scratch->names;
   names.clear();
   scratch->store.used = 0;
-  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &scratch->store, &names);
-  intermediate_origin origin;
+  rule_prereq_names(subject, rule, *candidate, *stem, &scratch->scope_ready, &scratch->store, &names);
+  scratch->first_origin = intermediate_origin{};
   bool watched = watch->on;
   if (watched) {
     // A remembered failure makes this name directly: it must be the one made.
     first_prereq_name(subject, *candidate, &scratch->first_name);
     watched = !names.empty() && scratch->first_name == names[0].name;
-    describe_origin(rule->prereqs->name, &origin);
+    describe_origin(rule->prereqs->name, &scratch->first_origin);
   }
-  verdict outcome = verdict::accepted;
-  failure_watch unwatched;
-  for (const candidate_name& entry : names) {
-    const bool first = &entry == names.data();
-    outcome = examine_name(subject, entry, intermediates_allowed, found, first && watched ? watch : &unwatched,
-                           first && watched ? &origin : nullptr);
-    if (outcome != verdict::accepted) break;
+  scratch->watched = watched;
+  scratch->place = live;
+  scratch->next_name = 0;
+  scratch->outcome = verdict::accepted;
+  return try_start::examine;
+}
+
+// The watch the name being examined reports to: only the first is watched.
+failure_watch* watch_of_name(search_scratch* scratch) {
+  return scratch->next_name == 0 && scratch->watched ? &scratch->watch : &scratch->unwatched;
+}
+
+// Examines the candidate's names from where it stands, until one is not
+// accepted or all are; `nested` when an intermediate file must be searched
+// first (then finish_intermediate, and this again).
+verdict examine_names(search_scratch* scratch, bool intermediates_allowed) {
+  const std::vector<candidate_name>& names = scratch->names;
+  while (scratch->outcome == verdict::accepted && scratch->next_name < names.size()) {
+    scratch->outcome = examine_name(scratch->subject, names[scratch->next_name], intermediates_allowed,
+                                    &scratch->found, watch_of_name(scratch), &scratch->pending);
+    if (scratch->outcome == verdict::nested) return verdict::nested;
+    if (scratch->outcome == verdict::accepted) ++scratch->next_name;
   }
-  if (watched && outcome == verdict::ruled_out && repeats_marked_name(*watch, *candidate)) {
+  return scratch->outcome;
+}
+
+// Ends the try of a candidate whose names were examined; true when its rule
+// applies, with `found` filled.
+bool end_try(search_scratch* scratch, rule_candidate* candidate) {
+  failure_watch* watch = &scratch->watch;
+  const verdict outcome = scratch->outcome;
+  if (scratch->watched && outcome == verdict::ruled_out && repeats_marked_name(*watch, *candidate)) {
     watch->on = true;
-  } else if (!watched || outcome != verdict::failed || !watch->on) {
+  } else if (!scratch->watched || outcome != verdict::failed || !watch->on) {
     watch->on = false;
   } else {
-    watch->marked.push_back(live);
+    watch->marked.push_back(scratch->place);
     watch->marked_by.push_back(candidate);
   }
-  file->stem = saved_stem;
-  rule->being_tried = false;
+  scratch->subject.file->stem = scratch->saved_stem;
+  candidate->rule->being_tried = false;
   if (outcome == verdict::ruled_out) candidate->rule = nullptr;
   if (outcome == verdict::accepted) return true;
-  discard_found(found);
+  discard_found(&scratch->found);
   return false;
 }
 
-bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin) {
-  search_subject subject;
+// Sets up the search of `file` in `scratch` and collects its candidates;
+// false when the search fails without trying one.
+bool start_search(search_scratch* scratch, file_node* file, bool archive, unsigned depth, unsigned level,
+                  const intermediate_origin* origin) {
+  search_subject& subject = scratch->subject;
+  subject = search_subject{};
   subject.file = file;
   subject.name = file->name;
   if (archive) {
@@ -476,18 +545,16 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
     subject.pattern_head = origin->pattern_head;
     subject.pattern_tail = origin->pattern_tail;
   }
+  scratch->origin = origin;
   if (!tracing()) prepare_shortcuts(&subject);
 
-  const scratch_loan loan;
-  search_scratch* scratch = loan.scratch;
   std::vector<rule_candidate>& candidates = scratch->candidates;
   failure_watch& watch = scratch->watch;
   const bool top = level == 0;
   watch.on = !tracing() && !archive && subject.plain_rest && subject.length <= max_remembered_name &&
              file->prereqs == nullptr && !graph::search_paths_defined() &&
              (top || (origin != nullptr && origin->fails_for_any_stem != nullptr));
-  failure_grounds started;
-  if (watch.on) started = failure_grounds_now();
+  if (watch.on) scratch->started = failure_grounds_now();
   const bool any = collect_candidates(subject, &candidates);
   if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
   if (!any) {
@@ -499,33 +566,85 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
     const remembered* marked = remembered_failure(subject, scratch->shape);
     if (marked != nullptr && repeat_failure(subject, candidates, *marked, &scratch->first_name)) return false;
   }
+  return true;
+}
 
-  bool scope_ready = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool intermediates_allowed = pass == 1;
-    uint32_t live = 0;
-    for (rule_candidate& candidate : candidates) {
-      if (candidate.rule == nullptr) continue;
-      const uint32_t place = live++;
-      if (intermediates_allowed && candidate.rule->is_terminal) continue;
-      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch, place)) continue;
-      apply_found_rule(subject, candidate, scratch->stem, scratch->found);
-      return true;
+enum class step { found, failed, nested };
+
+// Tries the candidates from where the search stands: `found` once a rule
+// applied, `failed` when none can, `nested` when the intermediate file in
+// `pending` must be searched first (then finish_intermediate, and this again).
+step run_search(search_scratch* scratch) {
+  std::vector<rule_candidate>& candidates = scratch->candidates;
+  for (; scratch->pass < 2; ++scratch->pass) {
+    const bool intermediates_allowed = scratch->pass == 1;
+    for (; scratch->next_candidate < candidates.size(); ++scratch->next_candidate) {
+      rule_candidate& candidate = candidates[scratch->next_candidate];
+      if (!scratch->trying) {
+        if (candidate.rule == nullptr) continue;
+        const uint32_t place = scratch->live++;
+        if (intermediates_allowed && candidate.rule->is_terminal) continue;
+        const try_start start = begin_try(scratch, &candidate, intermediates_allowed, place);
+        if (start == try_start::fails) continue;
+        scratch->trying = start == try_start::examine;
+      }
+      if (scratch->trying) {
+        if (examine_names(scratch, intermediates_allowed) == verdict::nested) return step::nested;
+        scratch->trying = false;
+        if (!end_try(scratch, &candidate)) continue;
+      }
+      apply_found_rule(scratch->subject, candidate, scratch->stem, scratch->found);
+      return step::found;
     }
+    scratch->next_candidate = 0;
+    scratch->live = 0;
   }
+  const failure_watch& watch = scratch->watch;
   if (watch.on) {
-    if (top)
-      remember_failure(subject, scratch->shape, watch.marked, watch.marked_by, started);
+    if (scratch->subject.level == 0)
+      remember_failure(scratch->subject, scratch->shape, watch.marked, watch.marked_by, scratch->started);
     else
-      *origin->fails_for_any_stem = true;
+      *scratch->origin->fails_for_any_stem = true;
   }
-  return false;
+  return step::failed;
+}
+
+// One search, with the searches of its intermediate files run one above the
+// other in the scratches rather than on the stack.
+bool search(file_node* file, bool archive, unsigned depth, unsigned level) {
+  const size_t base = scratches_in_use;
+  search_scratch* scratch = push_scratch();
+  step result = start_search(scratch, file, archive, depth, level, nullptr) ? run_search(scratch)
+                                                                            : step::failed;
+  for (;;) {
+    if (result == step::nested) {
+      search_scratch* waiting = scratch;
+      intermediate_origin* origin = nullptr;
+      if (waiting->next_name == 0 && waiting->watched) {
+        origin = &waiting->first_origin;
+        origin->fails_for_any_stem = &waiting->pending.fails_for_any_stem;
+      }
+      scratch = push_scratch();
+      result = start_search(scratch, waiting->pending.temporary, false, waiting->subject.depth + 1,
+                            waiting->subject.level + 1, origin)
+                   ? run_search(scratch)
+                   : step::failed;
+      continue;
+    }
+    --scratches_in_use;
+    if (scratches_in_use == base) return result == step::found;
+    scratch = scratches[scratches_in_use - 1].get();
+    scratch->outcome =
+        finish_intermediate(result == step::found, &scratch->found, watch_of_name(scratch), &scratch->pending);
+    if (scratch->outcome == verdict::accepted) ++scratch->next_name;
+    result = run_search(scratch);
+  }
 }
 
 }  // namespace
 
 bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
-  return search(file, archive, depth, level, nullptr);
+  return search(file, archive, depth, level);
 }
 
 bool apply_implicit_rule(file_node* file, unsigned depth) {
