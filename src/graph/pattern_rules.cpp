@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/alloc.h"
 #include "core/free_list.h"
@@ -31,16 +34,6 @@ bool same_prereqs(const prereq* a, const prereq* b) {
   return a == nullptr && b == nullptr;
 }
 
-// One of the new rule's target patterns equals every target pattern of `old`.
-bool same_targets(const pattern_rule* fresh, const pattern_rule* old) {
-  for (unsigned i = 0; i < fresh->pattern_count; ++i) {
-    unsigned j = 0;
-    while (j < old->pattern_count && std::strcmp(fresh->target_patterns[i], old->target_patterns[j]) == 0) ++j;
-    if (j == old->pattern_count) return true;
-  }
-  return false;
-}
-
 // Frees the rule with its arrays and prerequisite list; the recipe is shared.
 void release_rule(pattern_rule* rule) {
   for (prereq* element = rule->prereqs; element; element = element->next)
@@ -52,8 +45,50 @@ void release_rule(pattern_rule* rule) {
   delete rule;
 }
 
+// The listed rules whose target patterns are all one text, by that text, in
+// list order: only such a rule can be the same as a new one (when one of the
+// new rule's target patterns is that text), and looking only there keeps
+// adding many rules linear.
+std::unordered_map<std::string, std::vector<pattern_rule*>> by_sole_target;
+
+// The text every target pattern of `rule` is, or null when they differ.
+const char* sole_target(const pattern_rule* rule) {
+  for (unsigned i = 1; i < rule->pattern_count; ++i)
+    if (std::strcmp(rule->target_patterns[i], rule->target_patterns[0]) != 0) return nullptr;
+  return rule->pattern_count > 0 ? rule->target_patterns[0] : nullptr;
+}
+
+// The first listed rule the same as `fresh`: one of whose target patterns
+// is every target pattern of it, with the same prerequisites.  Null if none.
+pattern_rule* same_rule(const pattern_rule* fresh) {
+  pattern_rule* first = nullptr;
+  for (unsigned i = 0; i < fresh->pattern_count; ++i) {
+    const auto bucket = by_sole_target.find(fresh->target_patterns[i]);
+    if (bucket == by_sole_target.end()) continue;
+    pattern_rule* found = nullptr;
+    for (pattern_rule* old : bucket->second) {
+      if (!same_prereqs(fresh->prereqs, old->prereqs)) continue;
+      found = old;
+      break;
+    }
+    if (found == nullptr || found == first) continue;
+    if (first == nullptr) {
+      first = found;
+      continue;
+    }
+    // Two of its patterns name different rules: the earlier listed counts.
+    for (const pattern_rule* walk = pattern_rules; walk != first; walk = walk->next) {
+      if (walk != found) continue;
+      first = found;
+      break;
+    }
+  }
+  return first;
+}
+
 void append_rule(pattern_rule* rule) {
   ++pattern_rule_edits;
+  if (const char* sole = sole_target(rule)) by_sole_target[sole].push_back(rule);
   if (last_pattern_rule)
     last_pattern_rule->next = rule;
   else
@@ -63,6 +98,15 @@ void append_rule(pattern_rule* rule) {
 
 void unlink_rule(pattern_rule* rule, pattern_rule* previous) {
   ++pattern_rule_edits;
+  if (const char* sole = sole_target(rule)) {
+    std::vector<pattern_rule*>& bucket = by_sole_target[sole];
+    for (auto at = bucket.begin(); at != bucket.end(); ++at) {
+      if (*at != rule) continue;
+      bucket.erase(at);
+      break;
+    }
+    if (bucket.empty()) by_sole_target.erase(sole);
+  }
   if (previous)
     previous->next = rule->next;
   else
@@ -76,16 +120,18 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old) {
   rule->is_terminal = false;
   rule->being_tried = false;
   rule->next = nullptr;
-  pattern_rule* previous = nullptr;
-  for (pattern_rule* old = pattern_rules; old; previous = old, old = old->next) {
-    if (!same_targets(rule, old) || !same_prereqs(rule->prereqs, old->prereqs)) continue;
+  if (pattern_rule* old = same_rule(rule)) {
     if (!override_old) {
       release_rule(rule);
       return false;
     }
+    pattern_rule* previous = nullptr;
+    if (old != pattern_rules) {
+      previous = pattern_rules;
+      while (previous->next != old) previous = previous->next;
+    }
     unlink_rule(old, previous);
     release_rule(old);
-    break;
   }
   append_rule(rule);
   return true;
@@ -117,6 +163,7 @@ void reset_pattern_rules_for_tests() {
     pattern_rules = next;
   }
   last_pattern_rule = nullptr;
+  by_sole_target.clear();
   ++pattern_rule_edits;
   num_pattern_rules = most_rule_targets = most_rule_prereqs = longest_rule_prereq = longest_suffix = 0;
 }
