@@ -23,14 +23,6 @@ struct listed_file {
   bool impossible = false;  // known not to exist, whatever the listing says later
 };
 
-// What implicit search learned of one prerequisite pattern in a listing:
-// whether some listed name has the pattern's text before and after the "%".
-struct shape_mark {
-  const char* pattern = nullptr;  // the rule's prerequisite text (the key)
-  uint64_t generation = 0;        // the listing's generation it holds for
-  bool matched = false;
-};
-
 // How implicit search names the impossible marks of one failure it
 // remembered (implicit_failures_internal.h).
 struct mark_plan;
@@ -54,7 +46,6 @@ struct dir_listing {
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
   uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
   uint64_t generation = 0;                      // moves each time a reading of the directory starts
-  std::vector<shape_mark> shape_marks;          // kept by implicit search, good for one generation
   std::vector<deferred_marks> owed_marks;       // made, in order, before anything reads listed_names
 };
 

@@ -212,9 +212,9 @@ void consider_pattern(const search_subject& subject, pattern_rule* rule, unsigne
 bool collect_candidates(const search_subject& subject, std::vector<rule_candidate>* candidates) {
   bool specific_match = false;
   if (!tracing() && subject.length > 0) {
-    // Only patterns ending in the name's last character (or in "%") can match.
-    const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
-    for (const indexed_pattern& entry : patterns_ending_with(last)) {
+    // Only patterns whose text after the "%" ends the name can match.
+    static std::vector<indexed_pattern> buffer;
+    for (const indexed_pattern& entry : patterns_that_may_match(subject.name, subject.length, &buffer)) {
       pattern_rule* rule = entry.rule;
       if ((rule->prereqs != nullptr && rule->recipe == nullptr) || rule->being_tried) continue;
       consider_pattern(subject, rule, entry.index, entry.has_directory, &specific_match, candidates);

@@ -6,9 +6,12 @@
 // whether the file table may hold one.
 #include "graph/implicit_shortcuts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/hash_table.h"
 #include "graph/dir_cache.h"
@@ -28,21 +31,58 @@ namespace {
 
 // --- target patterns by last character ---
 
-std::vector<indexed_pattern> by_last_char[256];
-bool bucket_built[256] = {};
+// A bucket holding more patterns than this is also indexed by the patterns'
+// whole text after the "%", so that a name meets only the few that end it.
+constexpr size_t big_bucket = 64;
+
+struct pattern_bucket {
+  bool built = false;
+  std::vector<indexed_pattern> patterns;  // in list order
+  // In a big bucket: its patterns by their text after the "%" (texts owned
+  // by the rules, which stay until the list changes), and the lengths of
+  // those texts, ascending.
+  std::unordered_map<std::string_view, std::vector<indexed_pattern>> by_tail;
+  std::vector<size_t> tail_lengths;
+};
+
+pattern_bucket buckets[256];
 uint64_t index_edits = 0;
 
 void build_bucket(unsigned char last) {
-  std::vector<indexed_pattern>& bucket = by_last_char[last];
-  bucket.clear();
+  pattern_bucket& bucket = buckets[last];
+  bucket.patterns.clear();
+  bucket.by_tail.clear();
+  bucket.tail_lengths.clear();
+  uint32_t order = 0;
   for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
-    for (unsigned i = 0; i < rule->pattern_count; ++i) {
+    for (unsigned i = 0; i < rule->pattern_count; ++i, ++order) {
       const char* pattern = rule->target_patterns[i];
       const unsigned char end = static_cast<unsigned char>(pattern[rule->pattern_lengths[i] - 1]);
-      if (end == '%' || end == last) bucket.push_back({rule, i, pattern_has_directory(pattern)});
+      if (end == '%' || end == last)
+        bucket.patterns.push_back({rule, i, pattern_has_directory(pattern), order});
     }
   }
-  bucket_built[last] = true;
+  if (bucket.patterns.size() > big_bucket) {
+    for (const indexed_pattern& entry : bucket.patterns) {
+      const std::string_view tail(entry.rule->after_percent[entry.index]);
+      bucket.by_tail[tail].push_back(entry);
+      bucket.tail_lengths.push_back(tail.size());
+    }
+    std::sort(bucket.tail_lengths.begin(), bucket.tail_lengths.end());
+    bucket.tail_lengths.erase(std::unique(bucket.tail_lengths.begin(), bucket.tail_lengths.end()),
+                              bucket.tail_lengths.end());
+  }
+  bucket.built = true;
+}
+
+pattern_bucket& bucket_of(unsigned char last) {
+  if (index_edits != pattern_rule_edits) {
+    for (pattern_bucket& bucket : buckets) bucket.built = false;
+    index_edits = pattern_rule_edits;
+  }
+  pattern_bucket& bucket = buckets[last];
+  if (!bucket.built) build_bucket(last);
+  return bucket;
 }
 
 // --- directories of prerequisite patterns ---
@@ -61,6 +101,10 @@ struct pattern_place {
   uint32_t dir_hash = 0;           // of the directory the names land in
   bool looked_up = false;          // `listing` is set
   dir_listing* listing = nullptr;  // null: the directory cannot be listed
+  // Whether the listing holds a name of the pattern's form, as found in the
+  // listing's generation `scanned` (0: not yet); a new reading asks anew.
+  uint64_t scanned = 0;
+  bool listed_shape = false;
 };
 
 // Open addressing over (directory text, pattern); grows at half full.
@@ -161,27 +205,16 @@ void scan_name(void* item, void* state) {
 
 // True when the listing may hold a name with `head` before the stem and
 // `tail` after it.  What a listing holds is worked out once per reading of
-// its directory, for each pattern.
+// its directory, for each place.
 bool listing_may_hold(pattern_place* place) {
   dir_listing* listing = place_listing(place);
   if (listing == nullptr) return false;
   settle_listing(listing);
-  shape_mark* mark = nullptr;
-  for (shape_mark& known : listing->shape_marks) {
-    if (known.pattern == place->pattern) {
-      if (known.generation == listing->generation) return known.matched;
-      mark = &known;
-      break;
-    }
-  }
-  if (mark == nullptr) {
-    listing->shape_marks.push_back({place->pattern, 0, false});
-    mark = &listing->shape_marks.back();
-  }
+  if (place->scanned == listing->generation) return place->listed_shape;
   shape_scan scan{place->head, place->head_length, place->tail, place->tail_length, false};
   core::ht_visit_with(&listing->listed_names, scan_name, &scan);
-  mark->generation = listing->generation;
-  mark->matched = scan.matched;
+  place->scanned = listing->generation;
+  place->listed_shape = scan.matched;
   return scan.matched;
 }
 
@@ -241,12 +274,23 @@ bool pattern_has_directory(const char* pattern) {
 }
 
 const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last) {
-  if (index_edits != pattern_rule_edits) {
-    for (bool& built : bucket_built) built = false;
-    index_edits = pattern_rule_edits;
+  return bucket_of(last).patterns;
+}
+
+const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, size_t length,
+                                                            std::vector<indexed_pattern>* buffer) {
+  const pattern_bucket& bucket = bucket_of(length > 0 ? static_cast<unsigned char>(name[length - 1]) : 0);
+  if (bucket.tail_lengths.empty()) return bucket.patterns;
+  buffer->clear();
+  for (const size_t tail_length : bucket.tail_lengths) {
+    if (tail_length > length) break;
+    const auto found = bucket.by_tail.find(std::string_view(name + length - tail_length, tail_length));
+    if (found != bucket.by_tail.end())
+      buffer->insert(buffer->end(), found->second.begin(), found->second.end());
   }
-  if (!bucket_built[last]) build_bucket(last);
-  return by_last_char[last];
+  std::sort(buffer->begin(), buffer->end(),
+            [](const indexed_pattern& a, const indexed_pattern& b) { return a.order < b.order; });
+  return *buffer;
 }
 
 void prepare_shortcuts(search_subject* subject) {
@@ -313,7 +357,7 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
 }
 
 void reset_implicit_shortcuts() {
-  for (bool& built : bucket_built) built = false;
+  for (pattern_bucket& bucket : buckets) bucket.built = false;
   for (pattern_place* place : places) delete place;
   places.clear();
   places_used = 0;
