@@ -296,9 +296,49 @@ void describe_origin(const char* pattern, intermediate_origin* origin) {
   origin->pattern_tail = std::strlen(percent + 1);
 }
 
+// True when `name` is the name the candidate's first prerequisite pattern
+// gives (first_prereq_name), compared in place.
+bool is_first_prereq_name(const search_subject& subject, const rule_candidate& candidate, const char* name) {
+  const char* pattern = candidate.rule->prereqs->name;
+  const char* percent = std::strchr(pattern, '%');
+  const size_t dir = candidate.dir_prefixed ? subject.dir_length : 0;
+  const size_t head = percent != nullptr ? static_cast<size_t>(percent - pattern) : std::strlen(pattern);
+  const char* after = percent != nullptr ? percent + 1 : pattern + head;
+  const size_t stem = percent != nullptr ? candidate.stem_chars : 0;
+  const size_t tail = std::strlen(after);
+  if (std::strlen(name) != dir + head + stem + tail) return false;
+  return std::memcmp(name, subject.name, dir) == 0 && std::memcmp(name + dir, pattern, head) == 0 &&
+         std::memcmp(name + dir + head, subject.name + candidate.stem_start, stem) == 0 &&
+         std::memcmp(name + dir + head + stem, after, tail) == 0;
+}
+
+// True when one of the file's own prerequisites is the first prerequisite
+// name of a live candidate: its search would accept that name, where the
+// search remembered failed.
+bool own_prereq_is_first_name(const search_subject& subject, const std::vector<rule_candidate>& candidates) {
+  for (const prereq* p = subject.file->prereqs; p != nullptr; p = p->next) {
+    const char* shown = p->name != nullptr ? p->name : p->file->name;
+    for (const rule_candidate& candidate : candidates)
+      if (candidate.rule != nullptr && is_first_prereq_name(subject, candidate, shown)) return true;
+  }
+  return false;
+}
+
+// True when a live candidate's rule has a prerequisite expanded a second
+// time: its names may then depend on the file's own prerequisites ($^).
+bool expands_prereqs_twice(const std::vector<rule_candidate>& candidates) {
+  for (const rule_candidate& candidate : candidates) {
+    if (candidate.rule == nullptr) continue;
+    for (const prereq* p = candidate.rule->prereqs; p != nullptr; p = p->next)
+      if (p->needs_second_expansion) return true;
+  }
+  return false;
+}
+
 // Repeats the lasting effect of a remembered failure for this subject: the
 // names it marked impossible, made with this subject's stems.  False (and
-// nothing done) when a stem could lead a search elsewhere.
+// nothing done) when a stem, or one of the file's own prerequisites, could
+// lead a search elsewhere.
 bool repeat_failure(const search_subject& subject, const std::vector<rule_candidate>& candidates,
                     const remembered& failure, std::string* name) {
   for (const rule_candidate& candidate : candidates) {
@@ -307,6 +347,7 @@ bool repeat_failure(const search_subject& subject, const std::vector<rule_candid
     const char first = subject.name[candidate.stem_start];
     if (first == '.' || first == '~') return false;
   }
+  if (subject.file->prereqs != nullptr && own_prereq_is_first_name(subject, candidates)) return false;
   const std::vector<uint32_t>& marked = failure.marked;
   if (marked.empty()) return true;
   if (failure.plan != nullptr) {
@@ -551,12 +592,15 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   std::vector<rule_candidate>& candidates = scratch->candidates;
   failure_watch& watch = scratch->watch;
   const bool top = level == 0;
+  // A file's own prerequisites count only at the top: an intermediate
+  // file's entry is new and has none.
   watch.on = !tracing() && !archive && subject.plain_rest && subject.length <= max_remembered_name &&
-             file->prereqs == nullptr && !graph::search_paths_defined() &&
+             !graph::search_paths_defined() &&
              (top || (origin != nullptr && origin->fails_for_any_stem != nullptr));
   if (watch.on) scratch->started = failure_grounds_now();
   const bool any = collect_candidates(subject, &candidates);
   if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
+  if (watch.on && file->prereqs != nullptr && expands_prereqs_twice(candidates)) watch.on = false;
   if (!any) {
     if (watch.on && !top) *origin->fails_for_any_stem = true;
     return false;

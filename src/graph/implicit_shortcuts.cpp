@@ -340,14 +340,19 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
   // otherwise the name's end characters, stem included, are asked about.
   const uint32_t dir = place->dir_hash;
   const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  // A name not beginning with "." is asked about among the names that do
+  // not either: the suffix list and suffix rules (".o", ".c.o") leave none.
+  const char component_first = head_length > 0 ? head[0] : stem_length > 0 ? stem[0] : tail[0];
+  const name_set among = component_first == '.' ? name_set::all : name_set::undotted;
   const bool ruled_out_by_pattern =
-      !may_hold_any(dir) || (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]))) ||
-      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]))) ||
-      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]))) ||
-      (tail_length > 1 &&
-       !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]), byte(tail[tail_length - 1])));
-  if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0))) &&
-      may_hold_name(dir, name_end::last, byte(piece_char(length - 1))))
+      !may_hold_any(dir, among) ||
+      (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]), among)) ||
+      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]), among)) ||
+      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]), among)) ||
+      (tail_length > 1 && !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]),
+                                         byte(tail[tail_length - 1]), among));
+  if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0)), among) &&
+      may_hold_name(dir, name_end::last, byte(piece_char(length - 1)), among))
     return false;
   if (subject.file->prereqs != nullptr && names_own_prereq(subject, dir_length, *place, stem, stem_length))
     return false;
