@@ -30,21 +30,25 @@ namespace graph {
 namespace {
 
 // Whether the search in progress may be remembered as failing for any stem
-// of its directory (implicit_failures_internal.h), and the live candidates
-// whose first prerequisite name it marked impossible.
+// of its directory (implicit_failures_internal.h).
 struct failure_watch {
   bool on = false;
-  std::vector<uint32_t> marked;
-  std::vector<const rule_candidate*> marked_by;  // the candidates of `marked`
 };
+
+struct search_scratch;
 
 // How an intermediate file's name was made, for its search: the lengths of
 // the prerequisite pattern's text before and after the stem, and where to
-// tell whether its failure holds for any stem (null: nobody asks).
+// tell whether its failure holds for any stem (null: nobody asks).  Of a
+// watched chain also: the top-level search, and where in the name the stem
+// of its candidate being tried lies.
 struct intermediate_origin {
   size_t pattern_head = 0;
   size_t pattern_tail = 0;
   bool* fails_for_any_stem = nullptr;
+  search_scratch* top = nullptr;
+  size_t stem_at = 0;
+  size_t stem_length = 0;
 };
 
 // What examining one name came to; `nested` asks first for the search of an
@@ -75,8 +79,14 @@ struct search_scratch {
 
   search_subject subject;
   const intermediate_origin* origin = nullptr;  // of the subject, when an intermediate
-  failure_grounds started;                      // when a watched search began
-  bool scope_ready = false;                     // the file's variables are set up
+  // The top-level search of a watched chain (this one at the top), where the
+  // stem of its candidate being tried lies in this subject's name, and the
+  // marks the chain made (kept at the top).
+  search_scratch* top = nullptr;
+  size_t top_at = 0;
+  std::vector<made_mark> marks;
+  failure_grounds started;   // when a watched search began
+  bool scope_ready = false;  // the file's variables are set up
   int pass = 0;
   size_t next_candidate = 0;
   uint32_t live = 0;  // candidates still in the running met so far in this pass
@@ -85,7 +95,8 @@ struct search_scratch {
   bool trying = false;
   uint32_t place = 0;  // its place among those still in the running
   const char* saved_stem = nullptr;
-  bool watched = false;  // its first name is watched
+  bool watched = false;     // its first name is watched
+  size_t first_top_at = 0;  // where the top stem lies in the first name, when watched
   size_t next_name = 0;
   verdict outcome = verdict::accepted;
   intermediate_origin first_origin;  // of an intermediate made from the first name
@@ -103,8 +114,7 @@ search_scratch* push_scratch() {
   scratch->candidates.clear();
   scratch->found.clear();
   scratch->watch.on = false;
-  scratch->watch.marked.clear();
-  scratch->watch.marked_by.clear();
+  scratch->marks.clear();
   scratch->scope_ready = false;
   scratch->pass = 0;
   scratch->next_candidate = 0;
@@ -340,7 +350,7 @@ bool expands_prereqs_twice(const std::vector<rule_candidate>& candidates) {
 // nothing done) when a stem, or one of the file's own prerequisites, could
 // lead a search elsewhere.
 bool repeat_failure(const search_subject& subject, const std::vector<rule_candidate>& candidates,
-                    const remembered& failure, std::string* name) {
+                    const remembered& failure) {
   for (const rule_candidate& candidate : candidates) {
     if (candidate.rule == nullptr) continue;
     if (candidate.stem_chars == 0) return false;
@@ -348,38 +358,29 @@ bool repeat_failure(const search_subject& subject, const std::vector<rule_candid
     if (first == '.' || first == '~') return false;
   }
   if (subject.file->prereqs != nullptr && own_prereq_is_first_name(subject, candidates)) return false;
-  const std::vector<uint32_t>& marked = failure.marked;
-  if (marked.empty()) return true;
-  if (failure.plan != nullptr) {
+  if (failure.plan == nullptr) return true;
+  if (failure.record != nullptr) {
     dir_listing* listing = failure.record->contents;
     if (listing != nullptr && listing->listed_names.slots != nullptr) {
       owe_marks(listing, subject.name, failure.plan);
       return true;
     }
   }
-  size_t next = 0;
-  uint32_t live = 0;
-  for (const rule_candidate& candidate : candidates) {
-    if (next == marked.size()) break;
-    if (candidate.rule == nullptr) continue;
-    if (live++ != marked[next]) continue;
-    ++next;
-    first_prereq_name(subject, candidate, name);
-    mark_impossible(name->c_str());
-  }
+  make_planned_marks(failure.plan, subject.name);
   return true;
 }
 
-// True when an earlier candidate of the watched search marked the name this
-// one's first prerequisite gives, for any stem: same target and prerequisite
-// pattern.  Its name is then rejected as impossible, the same for any stem.
-bool repeats_marked_name(const failure_watch& watch, const rule_candidate& candidate) {
-  const pattern_rule* rule = candidate.rule;
-  for (const rule_candidate* earlier : watch.marked_by) {
-    if (earlier->dir_prefixed == candidate.dir_prefixed &&
-        std::strcmp(earlier->rule->target_patterns[earlier->target_index],
-                    rule->target_patterns[candidate.target_index]) == 0 &&
-        std::strcmp(earlier->rule->prereqs->name, rule->prereqs->name) == 0)
+// The top-level candidate being tried in the watched chain of `scratch`.
+const rule_candidate& top_candidate(const search_scratch* scratch) {
+  return scratch->top->candidates[scratch->top->next_candidate];
+}
+
+// True when the chain marked `name` earlier, the same for any stem: the
+// same text, with the stem it was made from at the same place.
+bool chain_marked(const search_scratch* scratch, const char* name) {
+  const rule_candidate& candidate = top_candidate(scratch);
+  for (const made_mark& mark : scratch->top->marks) {
+    if (mark.name == name && mark.stem_at - mark.stem_from == scratch->first_top_at - candidate.stem_start)
       return true;
   }
   return false;
@@ -498,9 +499,9 @@ try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool int
       return try_start::fails;
     }
   }
-  // Only the first search of a top-level name looks for intermediate files
-  // while watched, and only through a first name missing for any stem.
-  if (!intermediates_allowed || subject.level > 0 || !candidate->missing_for_any_stem) watch->on = false;
+  // A watched search looks for intermediate files only through a first name
+  // missing for any stem.
+  if (!intermediates_allowed || !candidate->missing_for_any_stem) watch->on = false;
 
   file_node* file = subject.file;
   scratch->saved_stem = file->stem;
@@ -517,6 +518,14 @@ try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool int
     first_prereq_name(subject, *candidate, &scratch->first_name);
     watched = !names.empty() && scratch->first_name == names[0].name;
     describe_origin(rule->prereqs->name, &scratch->first_origin);
+    // The top stem lies inside every stem of a watched chain: the first name
+    // holds it where the candidate's stem holds it, moved by the text put
+    // before the stem.
+    if (subject.level == 0) scratch->top_at = candidate->stem_start;
+    const char* percent = std::strchr(rule->prereqs->name, '%');
+    scratch->first_top_at = (candidate->dir_prefixed ? subject.dir_length : 0) +
+                            static_cast<size_t>(percent - rule->prereqs->name) +
+                            (scratch->top_at - candidate->stem_start);
   }
   scratch->watched = watched;
   scratch->place = live;
@@ -549,14 +558,10 @@ verdict examine_names(search_scratch* scratch, bool intermediates_allowed) {
 bool end_try(search_scratch* scratch, rule_candidate* candidate) {
   failure_watch* watch = &scratch->watch;
   const verdict outcome = scratch->outcome;
-  if (scratch->watched && outcome == verdict::ruled_out && repeats_marked_name(*watch, *candidate)) {
+  if (scratch->watched && outcome == verdict::ruled_out && chain_marked(scratch, scratch->names[0].name))
     watch->on = true;
-  } else if (!scratch->watched || outcome != verdict::failed || !watch->on) {
+  else if (!scratch->watched || outcome != verdict::failed)
     watch->on = false;
-  } else {
-    watch->marked.push_back(scratch->place);
-    watch->marked_by.push_back(candidate);
-  }
   scratch->subject.file->stem = scratch->saved_stem;
   candidate->rule->being_tried = false;
   if (outcome == verdict::ruled_out) candidate->rule = nullptr;
@@ -587,6 +592,8 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
     subject.pattern_tail = origin->pattern_tail;
   }
   scratch->origin = origin;
+  scratch->top = origin != nullptr && origin->top != nullptr ? origin->top : scratch;
+  scratch->top_at = origin != nullptr ? origin->stem_at : 0;
   if (!tracing()) prepare_shortcuts(&subject);
 
   std::vector<rule_candidate>& candidates = scratch->candidates;
@@ -594,9 +601,12 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   const bool top = level == 0;
   // A file's own prerequisites count only at the top: an intermediate
   // file's entry is new and has none.
-  watch.on = !tracing() && !archive && subject.plain_rest && subject.length <= max_remembered_name &&
-             !graph::search_paths_defined() &&
-             (top || (origin != nullptr && origin->fails_for_any_stem != nullptr));
+  // Down a chain, the text around the top stem grows: with any top-level name
+  // that may be remembered, stems must stay below max_stem.
+  watch.on = !tracing() && !archive && subject.plain_rest && !graph::search_paths_defined() &&
+             (top ? subject.length <= max_remembered_name
+                  : origin != nullptr && origin->fails_for_any_stem != nullptr &&
+                        subject.length - origin->stem_length + max_remembered_name <= max_stem);
   if (watch.on) scratch->started = failure_grounds_now();
   const bool any = collect_candidates(subject, &candidates);
   if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
@@ -608,7 +618,7 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   if (watch.on && top) {
     shape_of(subject, candidates, &scratch->shape);
     const remembered* marked = remembered_failure(subject, scratch->shape);
-    if (marked != nullptr && repeat_failure(subject, candidates, *marked, &scratch->first_name)) return false;
+    if (marked != nullptr && repeat_failure(subject, candidates, *marked)) return false;
   }
   return true;
 }
@@ -646,7 +656,7 @@ step run_search(search_scratch* scratch) {
   const failure_watch& watch = scratch->watch;
   if (watch.on) {
     if (scratch->subject.level == 0)
-      remember_failure(scratch->subject, scratch->shape, watch.marked, watch.marked_by, scratch->started);
+      remember_failure(scratch->subject, scratch->shape, scratch->marks, scratch->started);
     else
       *scratch->origin->fails_for_any_stem = true;
   }
@@ -667,6 +677,9 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level) {
       if (waiting->next_name == 0 && waiting->watched) {
         origin = &waiting->first_origin;
         origin->fails_for_any_stem = &waiting->pending.fails_for_any_stem;
+        origin->top = waiting->top;
+        origin->stem_at = waiting->first_top_at;
+        origin->stem_length = top_candidate(waiting).stem_chars;
       }
       scratch = push_scratch();
       result = start_search(scratch, waiting->pending.temporary, false, waiting->subject.depth + 1,
@@ -678,8 +691,15 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level) {
     --scratches_in_use;
     if (scratches_in_use == base) return result == step::found;
     scratch = scratches[scratches_in_use - 1].get();
-    scratch->outcome =
-        finish_intermediate(result == step::found, &scratch->found, watch_of_name(scratch), &scratch->pending);
+    failure_watch* watch = watch_of_name(scratch);
+    scratch->outcome = finish_intermediate(result == step::found, &scratch->found, watch, &scratch->pending);
+    if (scratch->outcome == verdict::failed && watch == &scratch->watch && watch->on) {
+      // A mark the chain may owe any other name of its shape.
+      const rule_candidate& candidate = top_candidate(scratch);
+      scratch->top->marks.push_back(
+          {scratch->pending.accepted.name, scratch->first_top_at, candidate.stem_start,
+           scratch->top->subject.length - candidate.stem_start - candidate.stem_chars});
+    }
     if (scratch->outcome == verdict::accepted) ++scratch->next_name;
     result = run_search(scratch);
   }
