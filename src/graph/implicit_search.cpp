@@ -522,10 +522,16 @@ try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool int
     // holds it where the candidate's stem holds it, moved by the text put
     // before the stem.
     if (subject.level == 0) scratch->top_at = candidate->stem_start;
+    const size_t top_length = top_candidate(scratch).stem_chars;
     const char* percent = std::strchr(rule->prereqs->name, '%');
-    scratch->first_top_at = (candidate->dir_prefixed ? subject.dir_length : 0) +
-                            static_cast<size_t>(percent - rule->prereqs->name) +
-                            (scratch->top_at - candidate->stem_start);
+    if (percent == nullptr || scratch->top_at < candidate->stem_start ||
+        scratch->top_at + top_length > candidate->stem_start + candidate->stem_chars) {
+      watched = false;  // not so: the chain is searched in full
+    } else {
+      scratch->first_top_at = (candidate->dir_prefixed ? subject.dir_length : 0) +
+                              static_cast<size_t>(percent - rule->prereqs->name) +
+                              (scratch->top_at - candidate->stem_start);
+    }
   }
   scratch->watched = watched;
   scratch->place = live;
