@@ -3,6 +3,7 @@
 // the whole key, so it costs a search again, never a wrong answer.
 #include "graph/implicit_failures_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -13,6 +14,7 @@
 #include "graph/file_name_filter.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search_parts_internal.h"
+#include "graph/implicit_shortcuts.h"
 #include "graph/pattern_rules.h"
 #include "platform/paths.h"
 #include "run/fs_changes.h"
@@ -42,6 +44,33 @@ struct failure {
 
 std::unordered_map<uint64_t, failure> failures;
 failure_grounds held_on;
+
+// Failures by the text that decides a name's candidates (class_key): what
+// the failure left, and where the candidates' stems start.
+struct class_entry {
+  remembered lasting;
+  std::vector<size_t> stem_starts;
+};
+std::unordered_map<std::string, class_entry> by_class;
+std::string class_key_text;  // scratch for the key asked about
+
+// The directory part, the last character, and the first and last characters
+// of the name as far as the patterns of its bucket look.  False when the
+// name is too short for its candidates to be known that way.
+bool class_key(const search_subject& subject, std::string* key) {
+  if (subject.length == 0) return false;
+  const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
+  const bucket_reach reach = reach_of_bucket(last);
+  const size_t rest = subject.length - subject.dir_length;
+  if (!reach.usable || rest < reach.longest_pattern) return false;
+  key->assign(subject.name, subject.dir_length);
+  *key += '\0';
+  key->append(subject.name + subject.dir_length, reach.longest_head);
+  *key += '\0';
+  key->append(subject.name + subject.length - reach.longest_tail, reach.longest_tail);
+  *key += static_cast<char>(last);
+  return true;
+}
 // Plans outlive the failures that made them: marks owed to a listing name
 // theirs until they are made.  Kept until the tables start afresh.
 std::deque<mark_plan> plans;
@@ -78,6 +107,7 @@ void drop_if_moved() {
   const failure_grounds now = failure_grounds_now();
   if (now == held_on) return;
   failures.clear();
+  by_class.clear();
   held_on = now;
 }
 
@@ -129,6 +159,29 @@ void remember_failure(const search_subject& subject, const search_shape& shape,
   }
 }
 
+const remembered* failure_by_class(const search_subject& subject, const std::vector<size_t>** stem_starts) {
+  drop_if_moved();
+  if (by_class.empty() || !class_key(subject, &class_key_text)) return nullptr;
+  const auto found = by_class.find(class_key_text);
+  if (found == by_class.end()) return nullptr;
+  *stem_starts = &found->second.stem_starts;
+  return &found->second.lasting;
+}
+
+void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+                        const remembered* failure) {
+  if (!class_key(subject, &class_key_text)) return;
+  class_entry& entry = by_class[class_key_text];
+  entry.lasting = *failure;
+  entry.stem_starts.clear();
+  for (const rule_candidate& candidate : candidates) {
+    if (candidate.rule == nullptr) continue;
+    if (std::find(entry.stem_starts.begin(), entry.stem_starts.end(), candidate.stem_start) ==
+        entry.stem_starts.end())
+      entry.stem_starts.push_back(candidate.stem_start);
+  }
+}
+
 void make_planned_marks(const mark_plan* plan, const char* subject) {
   // A mark first makes the marks owed to its listing, which may come back
   // here: one buffer per nesting, kept where a deque leaves them.
@@ -148,6 +201,7 @@ void make_planned_marks(const mark_plan* plan, const char* subject) {
 
 void reset_remembered_failures() {
   failures.clear();
+  by_class.clear();
   plans.clear();
   held_on = failure_grounds{};
 }

@@ -345,6 +345,20 @@ bool expands_prereqs_twice(const std::vector<rule_candidate>& candidates) {
   return false;
 }
 
+// Makes the marks of a remembered failure for this subject, or owes them to
+// its directory's listing.
+void repeat_marks(const search_subject& subject, const remembered& failure) {
+  if (failure.plan == nullptr) return;
+  if (failure.record != nullptr) {
+    dir_listing* listing = failure.record->contents;
+    if (listing != nullptr && listing->listed_names.slots != nullptr) {
+      owe_marks(listing, subject.name, failure.plan);
+      return;
+    }
+  }
+  make_planned_marks(failure.plan, subject.name);
+}
+
 // Repeats the lasting effect of a remembered failure for this subject: the
 // names it marked impossible, made with this subject's stems.  False (and
 // nothing done) when a stem, or one of the file's own prerequisites, could
@@ -358,15 +372,7 @@ bool repeat_failure(const search_subject& subject, const std::vector<rule_candid
     if (first == '.' || first == '~') return false;
   }
   if (subject.file->prereqs != nullptr && own_prereq_is_first_name(subject, candidates)) return false;
-  if (failure.plan == nullptr) return true;
-  if (failure.record != nullptr) {
-    dir_listing* listing = failure.record->contents;
-    if (listing != nullptr && listing->listed_names.slots != nullptr) {
-      owe_marks(listing, subject.name, failure.plan);
-      return true;
-    }
-  }
-  make_planned_marks(failure.plan, subject.name);
+  repeat_marks(subject, failure);
   return true;
 }
 
@@ -614,6 +620,20 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
                   : origin != nullptr && origin->fails_for_any_stem != nullptr &&
                         subject.length - origin->stem_length + max_remembered_name <= max_stem);
   if (watch.on) scratch->started = failure_grounds_now();
+  // A name of a class whose failure is known needs no candidates collected:
+  // only its stems' first characters are left to check.
+  if (watch.on && top && file->prereqs == nullptr) {
+    const std::vector<size_t>* stem_starts = nullptr;
+    if (const remembered* known = failure_by_class(subject, &stem_starts)) {
+      bool plain_stems = true;
+      for (const size_t start : *stem_starts)
+        if (subject.name[start] == '.' || subject.name[start] == '~') plain_stems = false;
+      if (plain_stems) {
+        repeat_marks(subject, *known);
+        return false;
+      }
+    }
+  }
   const bool any = collect_candidates(subject, &candidates);
   if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
   if (watch.on && file->prereqs != nullptr && expands_prereqs_twice(candidates)) watch.on = false;
@@ -624,7 +644,10 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   if (watch.on && top) {
     shape_of(subject, candidates, &scratch->shape);
     const remembered* marked = remembered_failure(subject, scratch->shape);
-    if (marked != nullptr && repeat_failure(subject, candidates, *marked)) return false;
+    if (marked != nullptr && repeat_failure(subject, candidates, *marked)) {
+      if (file->prereqs == nullptr) note_failure_class(subject, candidates, marked);
+      return false;
+    }
   }
   return true;
 }

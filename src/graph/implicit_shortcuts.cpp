@@ -43,6 +43,7 @@ struct pattern_bucket {
   // those texts, ascending.
   std::unordered_map<std::string_view, std::vector<indexed_pattern>> by_tail;
   std::vector<size_t> tail_lengths;
+  bucket_reach reach;
 };
 
 pattern_bucket buckets[256];
@@ -61,6 +62,18 @@ void build_bucket(unsigned char last) {
       if (end == '%' || end == last)
         bucket.patterns.push_back({rule, i, pattern_has_directory(pattern), order});
     }
+  }
+  bucket.reach = bucket_reach{};
+  bucket.reach.usable = bucket.patterns.size() <= big_bucket;
+  for (const indexed_pattern& entry : bucket.patterns) {
+    const pattern_rule* rule = entry.rule;
+    const size_t head =
+        static_cast<size_t>(rule->after_percent[entry.index] - 1 - rule->target_patterns[entry.index]);
+    const size_t length = rule->pattern_lengths[entry.index];
+    if (entry.has_directory) bucket.reach.usable = false;
+    bucket.reach.longest_pattern = std::max(bucket.reach.longest_pattern, length);
+    bucket.reach.longest_head = std::max(bucket.reach.longest_head, head);
+    bucket.reach.longest_tail = std::max(bucket.reach.longest_tail, length - head - 1);
   }
   if (bucket.patterns.size() > big_bucket) {
     for (const indexed_pattern& entry : bucket.patterns) {
@@ -292,6 +305,8 @@ const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, si
             [](const indexed_pattern& a, const indexed_pattern& b) { return a.order < b.order; });
   return *buffer;
 }
+
+bucket_reach reach_of_bucket(unsigned char last) { return bucket_of(last).reach; }
 
 void prepare_shortcuts(search_subject* subject) {
   subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);

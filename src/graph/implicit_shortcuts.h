@@ -36,6 +36,19 @@ const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last);
 const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, size_t length,
                                                             std::vector<indexed_pattern>* buffer);
 
+// How far into a name the patterns of its last character's bucket look: a
+// name at least `longest_pattern` characters long after its directory part
+// is matched by the same patterns as any other such name of its directory
+// with the same first `longest_head` and last `longest_tail` characters.
+// Not `usable` when a pattern has a directory of its own or the bucket is big.
+struct bucket_reach {
+  bool usable = false;
+  size_t longest_pattern = 0;
+  size_t longest_head = 0;
+  size_t longest_tail = 0;
+};
+bucket_reach reach_of_bucket(unsigned char last);
+
 // Fills the subject's fields the shortcuts read; once per search.
 void prepare_shortcuts(search_subject* subject);
 
