@@ -47,6 +47,10 @@ struct dir_listing {
   uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
   uint64_t generation = 0;                      // moves each time a reading of the directory starts
   std::vector<deferred_marks> owed_marks;       // made, in order, before anything reads listed_names
+  // The first and last one and two characters of every name read from the
+  // directory, one hashed bit each: a clear bit is a certain "no" (names
+  // are never taken out).
+  uint64_t name_ends[8] = {};
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
@@ -76,6 +80,11 @@ void mark_impossible(const char* path);
 // `subject`: they are made in the order owed, before the next question
 // that reads its names, so that nobody can tell them from marks made now.
 void owe_marks(dir_listing* listing, const char* subject, const mark_plan* plan);
+// False when no name read into `listing` so far begins with the `head_length`
+// characters of `head` (one or two are looked at) or ends with those of
+// `tail`; true when one may.
+bool listing_may_have_ends(const dir_listing* listing, const char* head, size_t head_length, const char* tail,
+                           size_t tail_length);
 // Makes the marks owed to `listing`.
 void make_owed_marks(dir_listing* listing);
 // True when `path` was marked impossible; never reads a directory.

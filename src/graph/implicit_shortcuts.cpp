@@ -225,7 +225,8 @@ bool listing_may_hold(pattern_place* place) {
   settle_listing(listing);
   if (place->scanned == listing->generation) return place->listed_shape;
   shape_scan scan{place->head, place->head_length, place->tail, place->tail_length, false};
-  core::ht_visit_with(&listing->listed_names, scan_name, &scan);
+  if (listing_may_have_ends(listing, place->head, place->head_length, place->tail, place->tail_length))
+    core::ht_visit_with(&listing->listed_names, scan_name, &scan);
   place->scanned = listing->generation;
   place->listed_shape = scan.matched;
   return scan.matched;
