@@ -621,8 +621,9 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
                         subject.length - origin->stem_length + max_remembered_name <= max_stem);
   if (watch.on) scratch->started = failure_grounds_now();
   // A name of a class whose failure is known needs no candidates collected:
-  // only its stems' first characters are left to check.
-  if (watch.on && top && file->prereqs == nullptr) {
+  // only its stems' first characters are left to check.  Not while another
+  // search is under way, whose rules being tried would be missing.
+  if (watch.on && top && file->prereqs == nullptr && scratch == scratches.front().get()) {
     const std::vector<size_t>* stem_starts = nullptr;
     if (const remembered* known = failure_by_class(subject, &stem_starts)) {
       bool plain_stems = true;
