@@ -45,13 +45,8 @@ struct failure {
 std::unordered_map<uint64_t, failure> failures;
 failure_grounds held_on;
 
-// Failures by the text that decides a name's candidates (class_key): what
-// the failure left, and where the candidates' stems start.
-struct class_entry {
-  remembered lasting;
-  std::vector<size_t> stem_starts;
-};
-std::unordered_map<std::string, class_entry> by_class;
+// Failures by the text that decides a name's candidates (class_key).
+std::unordered_map<std::string, class_failure> by_class;
 std::string class_key_text;  // scratch for the key asked about
 
 // The directory part, the last character, and the first and last characters
@@ -159,20 +154,19 @@ void remember_failure(const search_subject& subject, const search_shape& shape,
   }
 }
 
-const remembered* failure_by_class(const search_subject& subject, const std::vector<size_t>** stem_starts) {
+const class_failure* failure_by_class(const search_subject& subject) {
   drop_if_moved();
   if (by_class.empty() || !class_key(subject, &class_key_text)) return nullptr;
   const auto found = by_class.find(class_key_text);
-  if (found == by_class.end()) return nullptr;
-  *stem_starts = &found->second.stem_starts;
-  return &found->second.lasting;
+  return found != by_class.end() ? &found->second : nullptr;
 }
 
 void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
-                        const remembered* failure) {
+                        const remembered* failure, bool expands_twice) {
   if (!class_key(subject, &class_key_text)) return;
-  class_entry& entry = by_class[class_key_text];
+  class_failure& entry = by_class[class_key_text];
   entry.lasting = *failure;
+  entry.expands_twice = expands_twice;
   entry.stem_starts.clear();
   for (const rule_candidate& candidate : candidates) {
     if (candidate.rule == nullptr) continue;

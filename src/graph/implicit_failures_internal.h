@@ -85,17 +85,25 @@ const remembered* remembered_failure(const search_subject& subject, const search
 void remember_failure(const search_subject& subject, const search_shape& shape,
                       const std::vector<made_mark>& marks, const failure_grounds& started);
 
-// A remembered failure found for the subject from the text that decides its
-// candidates (the directory, the name's ends as far as the patterns of its
-// bucket look), without collecting them; null when none is known.  The
-// subject must have no prerequisites of its own and be long enough for its
-// bucket (bucket_reach); `stem_starts` gets where its candidates' stems start.
-const remembered* failure_by_class(const search_subject& subject, const std::vector<size_t>** stem_starts);
+// A remembered failure as found for a class of names (failure_by_class):
+// what it left, where the candidates' stems start, and whether a candidate's
+// rule expands its prerequisites a second time.
+struct class_failure {
+  remembered lasting;
+  std::vector<size_t> stem_starts;
+  bool expands_twice = false;
+};
+
+// The failure remembered for the subject's class, found from the text that
+// decides its candidates (the directory, the name's ends as far as the
+// patterns of its bucket look) without collecting them; null when none is
+// known or the name is too short for its bucket (bucket_reach).
+const class_failure* failure_by_class(const search_subject& subject);
 
 // Notes that `failure` was found for the subject with these candidates, so
 // that failure_by_class finds it for the next name of its class.
 void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
-                        const remembered* failure);
+                        const remembered* failure, bool expands_twice);
 
 // Makes the marks `plan` gives for the name `subject`.
 void make_planned_marks(const mark_plan* plan, const char* subject);

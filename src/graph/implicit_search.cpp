@@ -359,6 +359,16 @@ void repeat_marks(const search_subject& subject, const remembered& failure) {
   make_planned_marks(failure.plan, subject.name);
 }
 
+// True when every prerequisite of the file is an entry of the file table.
+// None of them can then be a name a remembered failure would have taken: a
+// failure is remembered only while the file table's summary holds no name of
+// the forms its rules want, and is forgotten when the summary gains one.
+bool prereqs_entered(const file_node* file) {
+  for (const prereq* p = file->prereqs; p != nullptr; p = p->next)
+    if (p->name != nullptr || p->file == nullptr) return false;
+  return true;
+}
+
 // Repeats the lasting effect of a remembered failure for this subject: the
 // names it marked impossible, made with this subject's stems.  False (and
 // nothing done) when a stem, or one of the file's own prerequisites, could
@@ -623,14 +633,14 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   // A name of a class whose failure is known needs no candidates collected:
   // only its stems' first characters are left to check.  Not while another
   // search is under way, whose rules being tried would be missing.
-  if (watch.on && top && file->prereqs == nullptr && scratch == scratches.front().get()) {
-    const std::vector<size_t>* stem_starts = nullptr;
-    if (const remembered* known = failure_by_class(subject, &stem_starts)) {
+  if (watch.on && top && scratch == scratches.front().get()) {
+    const class_failure* known = failure_by_class(subject);
+    if (known != nullptr && (file->prereqs == nullptr || (!known->expands_twice && prereqs_entered(file)))) {
       bool plain_stems = true;
-      for (const size_t start : *stem_starts)
+      for (const size_t start : known->stem_starts)
         if (subject.name[start] == '.' || subject.name[start] == '~') plain_stems = false;
       if (plain_stems) {
-        repeat_marks(subject, *known);
+        repeat_marks(subject, known->lasting);
         return false;
       }
     }
@@ -646,7 +656,7 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
     shape_of(subject, candidates, &scratch->shape);
     const remembered* marked = remembered_failure(subject, scratch->shape);
     if (marked != nullptr && repeat_failure(subject, candidates, *marked)) {
-      if (file->prereqs == nullptr) note_failure_class(subject, candidates, marked);
+      note_failure_class(subject, candidates, marked, expands_prereqs_twice(candidates));
       return false;
     }
   }
