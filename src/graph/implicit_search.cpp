@@ -89,11 +89,9 @@ struct search_scratch {
   bool scope_ready = false;  // the file's variables are set up
   int pass = 0;
   size_t next_candidate = 0;
-  uint32_t live = 0;  // candidates still in the running met so far in this pass
 
   // The candidate being tried, while its names are examined.
   bool trying = false;
-  uint32_t place = 0;  // its place among those still in the running
   const char* saved_stem = nullptr;
   bool watched = false;     // its first name is watched
   size_t first_top_at = 0;  // where the top stem lies in the first name, when watched
@@ -118,7 +116,6 @@ search_scratch* push_scratch() {
   scratch->scope_ready = false;
   scratch->pass = 0;
   scratch->next_candidate = 0;
-  scratch->live = 0;
   scratch->trying = false;
   return scratch;
 }
@@ -486,10 +483,8 @@ enum class try_start { fails, applies, examine };
 
 // Starts trying one candidate: its stem, then the names its prerequisites
 // give, left in the scratch for examine_names.  A watch on stays on only for
-// a failure that holds for any stem; `live` is the candidate's place among
-// those still in the running, for the watch's marks.
-try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool intermediates_allowed,
-                    uint32_t live) {
+// a failure that holds for any stem.
+try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool intermediates_allowed) {
   const search_subject& subject = scratch->subject;
   failure_watch* watch = &scratch->watch;
   std::string* stem = &scratch->stem;
@@ -550,7 +545,6 @@ try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool int
     }
   }
   scratch->watched = watched;
-  scratch->place = live;
   scratch->next_name = 0;
   scratch->outcome = verdict::accepted;
   return try_start::examine;
@@ -621,10 +615,8 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   std::vector<rule_candidate>& candidates = scratch->candidates;
   failure_watch& watch = scratch->watch;
   const bool top = level == 0;
-  // A file's own prerequisites count only at the top: an intermediate
-  // file's entry is new and has none.
-  // Down a chain, the text around the top stem grows: with any top-level name
-  // that may be remembered, stems must stay below max_stem.
+  // Down a chain the text around the top stem grows: with any top-level name
+  // that may be remembered, the stems must stay within max_stem.
   watch.on = !tracing() && !archive && subject.plain_rest && !graph::search_paths_defined() &&
              (top ? subject.length <= max_remembered_name
                   : origin != nullptr && origin->fails_for_any_stem != nullptr &&
@@ -676,9 +668,8 @@ step run_search(search_scratch* scratch) {
       rule_candidate& candidate = candidates[scratch->next_candidate];
       if (!scratch->trying) {
         if (candidate.rule == nullptr) continue;
-        const uint32_t place = scratch->live++;
         if (intermediates_allowed && candidate.rule->is_terminal) continue;
-        const try_start start = begin_try(scratch, &candidate, intermediates_allowed, place);
+        const try_start start = begin_try(scratch, &candidate, intermediates_allowed);
         if (start == try_start::fails) continue;
         scratch->trying = start == try_start::examine;
       }
@@ -691,7 +682,6 @@ step run_search(search_scratch* scratch) {
       return step::found;
     }
     scratch->next_candidate = 0;
-    scratch->live = 0;
   }
   const failure_watch& watch = scratch->watch;
   if (watch.on) {
