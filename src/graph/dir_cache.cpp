@@ -106,6 +106,31 @@ void setup_names(dir_listing* listing) {
   core::ht_setup(&listing->listed_names, 107, name_primary, name_step, name_compare);
 }
 
+enum end_kind : uint32_t { first_char = 1, first_pair = 2, last_char = 3, last_pair = 4 };
+
+uint32_t end_bit(end_kind kind, unsigned char a, unsigned char b) {
+  uint32_t key = (static_cast<uint32_t>(kind) << 16 | static_cast<uint32_t>(a) << 8 | b) * 0x9e3779b1u;
+  key ^= key >> 15;
+  key *= 0x85ebca6bu;
+  return key >> (32 - 9);
+}
+
+bool end_set(const dir_listing* listing, uint32_t bit) {
+  return (listing->name_ends[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+void note_name_ends(dir_listing* listing, const char* name, size_t length) {
+  if (length == 0) return;
+  const auto at = [name](size_t i) { return static_cast<unsigned char>(name[i]); };
+  uint32_t bits[4] = {end_bit(first_char, at(0), 0), end_bit(last_char, at(length - 1), 0), 0, 0};
+  size_t count = 2;
+  if (length >= 2) {
+    bits[count++] = end_bit(first_pair, at(0), at(1));
+    bits[count++] = end_bit(last_pair, at(length - 2), at(length - 1));
+  }
+  for (size_t i = 0; i < count; ++i) listing->name_ends[bits[i] / 64] |= uint64_t{1} << (bits[i] % 64);
+}
+
 void close_stream(dir_listing* listing) {
   platform::close_dir_stream(listing->open_stream);
   listing->open_stream = nullptr;
@@ -124,6 +149,7 @@ bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool f
     listed_file key;
     key.name = entry;
     key.length = std::strlen(entry);
+    note_name_ends(listing, entry, key.length);
     void** slot = core::ht_probe(&listing->listed_names, &key);
     // A re-read leaves known names alone, so impossible marks survive it; the
     // first read corrects marks made before the name was listed.
@@ -314,6 +340,18 @@ void mark_impossible(const char* path) {
 
 void owe_marks(dir_listing* listing, const char* subject, const mark_plan* plan) {
   listing->owed_marks.push_back({subject, plan});
+}
+
+bool listing_may_have_ends(const dir_listing* listing, const char* head, size_t head_length, const char* tail,
+                           size_t tail_length) {
+  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  if (head_length > 0 && !end_set(listing, end_bit(first_char, byte(head[0]), 0))) return false;
+  if (head_length > 1 && !end_set(listing, end_bit(first_pair, byte(head[0]), byte(head[1])))) return false;
+  if (tail_length > 0 && !end_set(listing, end_bit(last_char, byte(tail[tail_length - 1]), 0))) return false;
+  if (tail_length > 1 &&
+      !end_set(listing, end_bit(last_pair, byte(tail[tail_length - 2]), byte(tail[tail_length - 1]))))
+    return false;
+  return true;
 }
 
 void make_owed_marks(dir_listing* listing) {

@@ -23,14 +23,6 @@ struct listed_file {
   bool impossible = false;  // known not to exist, whatever the listing says later
 };
 
-// What implicit search learned of one prerequisite pattern in a listing:
-// whether some listed name has the pattern's text before and after the "%".
-struct shape_mark {
-  const char* pattern = nullptr;  // the rule's prerequisite text (the key)
-  uint64_t generation = 0;        // the listing's generation it holds for
-  bool matched = false;
-};
-
 // How implicit search names the impossible marks of one failure it
 // remembered (implicit_failures_internal.h).
 struct mark_plan;
@@ -54,8 +46,11 @@ struct dir_listing {
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read
   uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
   uint64_t generation = 0;                      // moves each time a reading of the directory starts
-  std::vector<shape_mark> shape_marks;          // kept by implicit search, good for one generation
   std::vector<deferred_marks> owed_marks;       // made, in order, before anything reads listed_names
+  // The first and last one and two characters of every name read from the
+  // directory, one hashed bit each: a clear bit is a certain "no" (names
+  // are never taken out).
+  uint64_t name_ends[8] = {};
 };
 
 // One directory name as asked for ("foo" and "foo/" are two records).
@@ -85,6 +80,11 @@ void mark_impossible(const char* path);
 // `subject`: they are made in the order owed, before the next question
 // that reads its names, so that nobody can tell them from marks made now.
 void owe_marks(dir_listing* listing, const char* subject, const mark_plan* plan);
+// False when no name read into `listing` so far begins with the `head_length`
+// characters of `head` (one or two are looked at) or ends with those of
+// `tail`; true when one may.
+bool listing_may_have_ends(const dir_listing* listing, const char* head, size_t head_length, const char* tail,
+                           size_t tail_length);
 // Makes the marks owed to `listing`.
 void make_owed_marks(dir_listing* listing);
 // True when `path` was marked impossible; never reads a directory.

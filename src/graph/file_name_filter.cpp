@@ -17,8 +17,9 @@ namespace {
 constexpr unsigned filter_bits = 18;
 uint64_t filter[(1u << filter_bits) / 64];
 
-uint32_t key_bit(uint32_t dir_hash, name_end end, uint32_t what) {
-  uint32_t key = dir_hash ^ ((static_cast<uint32_t>(end) << 16 | what) * 0x9e3779b1u);
+uint32_t key_bit(uint32_t dir_hash, name_end end, uint32_t what, name_set among = name_set::all) {
+  const uint32_t kind = static_cast<uint32_t>(end) | static_cast<uint32_t>(among);
+  uint32_t key = dir_hash ^ ((kind << 16 | what) * 0x9e3779b1u);
   key ^= key >> 15;
   key *= 0x85ebca6bu;
   key ^= key >> 13;
@@ -62,12 +63,15 @@ void note_file_name(const char* name) {
   const uint32_t hash = extend_dir_hash(empty_dir_hash, name, dir);
   if (dir == length) return;  // names a directory: no component to ask about
   const auto at = [name](size_t i) { return static_cast<unsigned char>(name[i]); };
-  set_bit(key_bit(hash, name_end::any, 0));
-  set_bit(key_bit(hash, name_end::first, at(dir)));
-  set_bit(key_bit(hash, name_end::last, at(length - 1)));
-  if (length - dir >= 2) {
-    set_bit(key_bit(hash, name_end::first_two, pair(at(dir), at(dir + 1))));
-    set_bit(key_bit(hash, name_end::last_two, pair(at(length - 2), at(length - 1))));
+  for (const name_set among : {name_set::all, name_set::undotted}) {
+    if (among == name_set::undotted && at(dir) == '.') break;
+    set_bit(key_bit(hash, name_end::any, 0, among));
+    set_bit(key_bit(hash, name_end::first, at(dir), among));
+    set_bit(key_bit(hash, name_end::last, at(length - 1), among));
+    if (length - dir >= 2) {
+      set_bit(key_bit(hash, name_end::first_two, pair(at(dir), at(dir + 1)), among));
+      set_bit(key_bit(hash, name_end::last_two, pair(at(length - 2), at(length - 1)), among));
+    }
   }
 }
 
@@ -82,14 +86,16 @@ bool bit_set(uint32_t bit) { return (filter[bit / 64] >> (bit % 64) & 1) != 0; }
 
 }  // namespace
 
-bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c) {
-  return bit_set(key_bit(dir_hash, end, c));
+bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c, name_set among) {
+  return bit_set(key_bit(dir_hash, end, c, among));
 }
 
-bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b) {
-  return bit_set(key_bit(dir_hash, end, pair(a, b)));
+bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b, name_set among) {
+  return bit_set(key_bit(dir_hash, end, pair(a, b), among));
 }
 
-bool may_hold_any(uint32_t dir_hash) { return bit_set(key_bit(dir_hash, name_end::any, 0)); }
+bool may_hold_any(uint32_t dir_hash, name_set among) {
+  return bit_set(key_bit(dir_hash, name_end::any, 0, among));
+}
 
 }  // namespace graph

@@ -13,6 +13,10 @@ namespace graph {
 // What a question is about: the first or last character of a name's last
 // component, its first or last two, or any name at all in the directory.
 enum class name_end : unsigned { first = 1, last = 2, first_two = 3, last_two = 4, any = 5 };
+// Which names a question is asked among: all, or those whose last component
+// does not begin with "." (a name made from a stem that does not either
+// cannot be one of the others).
+enum class name_set : unsigned { all = 0, undotted = 8 };
 
 // Records `name` (as the file table keys it); called for every key entered.
 void note_file_name(const char* name);
@@ -28,11 +32,12 @@ constexpr uint32_t empty_dir_hash = 2166136261u;
 uint32_t extend_dir_hash(uint32_t hash, const char* text, size_t length);
 // False when no recorded name in the directory hashed `dir_hash` has `c` at
 // `end` (first or last) of its last component.
-bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c);
+bool may_hold_name(uint32_t dir_hash, name_end end, unsigned char c, name_set among = name_set::all);
 // False when no recorded name in the directory has `a` then `b` at `end`
 // (first_two or last_two) of its last component.
-bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b);
+bool may_hold_pair(uint32_t dir_hash, name_end end, unsigned char a, unsigned char b,
+                   name_set among = name_set::all);
 // False when no name at all was recorded in the directory.
-bool may_hold_any(uint32_t dir_hash);
+bool may_hold_any(uint32_t dir_hash, name_set among = name_set::all);
 
 }  // namespace graph

@@ -3,6 +3,7 @@
 // the whole key, so it costs a search again, never a wrong answer.
 #include "graph/implicit_failures_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -13,25 +14,23 @@
 #include "graph/file_name_filter.h"
 #include "graph/file_table.h"
 #include "graph/implicit_search_parts_internal.h"
+#include "graph/implicit_shortcuts.h"
 #include "graph/pattern_rules.h"
 #include "platform/paths.h"
 #include "run/fs_changes.h"
 
 namespace graph {
 
-// One mark of a plan: the name is the subject's directory part (when the
-// match split it off), `head`, the stem, and `tail`; the stem is what the
-// target pattern's text around its "%" leaves of the name.
+// One mark of a plan: the name is `head`, the subject's characters from
+// `stem_from` to `stem_trim` before its end (a stem), and `tail`.
 struct planned_mark {
-  bool dir_prefixed = false;
-  size_t target_prefix = 0;
-  size_t target_suffix = 0;
   std::string head;
   std::string tail;
+  size_t stem_from = 0;
+  size_t stem_trim = 0;
 };
 
 struct mark_plan {
-  size_t dir_length = 0;
   std::vector<planned_mark> marks;
 };
 
@@ -45,40 +44,65 @@ struct failure {
 
 std::unordered_map<uint64_t, failure> failures;
 failure_grounds held_on;
+
+// Failures by the text that decides a name's candidates (class_key).
+std::unordered_map<std::string, class_failure> by_class;
+std::string class_key_text;  // scratch for the key asked about
+
+// The directory part, the last character, and the first and last characters
+// of the name as far as the patterns of its bucket look.  False when the
+// name is too short for its candidates to be known that way.
+bool class_key(const search_subject& subject, std::string* key) {
+  if (subject.length == 0) return false;
+  const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
+  const bucket_reach reach = reach_of_bucket(last);
+  const size_t rest = subject.length - subject.dir_length;
+  if (!reach.usable || rest < reach.longest_pattern) return false;
+  key->assign(subject.name, subject.dir_length);
+  *key += '\0';
+  key->append(subject.name + subject.dir_length, reach.longest_head);
+  *key += '\0';
+  key->append(subject.name + subject.length - reach.longest_tail, reach.longest_tail);
+  *key += static_cast<char>(last);
+  return true;
+}
 // Plans outlive the failures that made them: marks owed to a listing name
 // theirs until they are made.  Kept until the tables start afresh.
 std::deque<mark_plan> plans;
 
-// The plan for marks that all land in the subject's own directory; null
-// when one lands elsewhere (a prerequisite pattern with a directory).
-const mark_plan* plan_marks(const search_subject& subject,
-                            const std::vector<const rule_candidate*>& marked_by) {
+// The plan that makes `marks` again for another subject of the same shape.
+const mark_plan* plan_marks(const std::vector<made_mark>& marks, const search_subject& subject) {
   mark_plan plan;
-  plan.dir_length = subject.dir_length;
-  for (const rule_candidate* candidate : marked_by) {
-    const pattern_rule* rule = candidate->rule;
-    const char* pattern = rule->prereqs->name;
-    const char* percent = std::strchr(pattern, '%');
-    if (percent == nullptr) return nullptr;
-    for (const char* c = pattern; c < percent; ++c)
-      if (platform::is_dir_separator(*c)) return nullptr;
+  for (const made_mark& made : marks) {
     planned_mark mark;
-    mark.dir_prefixed = candidate->dir_prefixed;
-    const char* target = rule->target_patterns[candidate->target_index];
-    mark.target_prefix = static_cast<size_t>(rule->after_percent[candidate->target_index] - 1 - target);
-    mark.target_suffix = rule->pattern_lengths[candidate->target_index] - mark.target_prefix - 1;
-    mark.head.assign(pattern, static_cast<size_t>(percent - pattern));
-    mark.tail.assign(percent + 1);
+    const size_t stem_length = subject.length - made.stem_from - made.stem_trim;
+    mark.head.assign(made.name, 0, made.stem_at);
+    mark.tail.assign(made.name, made.stem_at + stem_length);
+    mark.stem_from = made.stem_from;
+    mark.stem_trim = made.stem_trim;
     plan.marks.push_back(std::move(mark));
   }
   plans.push_back(std::move(plan));
   return &plans.back();
 }
 
+// True when every mark lands in the subject's own directory.
+bool marks_stay_home(const std::vector<made_mark>& marks, const search_subject& subject) {
+  for (const made_mark& made : marks) {
+    if (made.name.size() < subject.dir_length ||
+        std::memcmp(made.name.data(), subject.name, subject.dir_length) != 0)
+      return false;
+    for (size_t i = subject.dir_length; i < made.name.size(); ++i)
+      if (platform::is_dir_separator(made.name[i])) return false;
+  }
+  return true;
+}
+
 void drop_if_moved() {
   const failure_grounds now = failure_grounds_now();
   if (now == held_on) return;
   failures.clear();
+  by_class.clear();
   held_on = now;
 }
 
@@ -116,38 +140,62 @@ const remembered* remembered_failure(const search_subject& subject, const search
 }
 
 void remember_failure(const search_subject& subject, const search_shape& shape,
-                      const std::vector<uint32_t>& marked, const std::vector<const rule_candidate*>& marked_by,
-                      const failure_grounds& started) {
+                      const std::vector<made_mark>& marks, const failure_grounds& started) {
   drop_if_moved();
   if (!(held_on == started)) return;
   failure& entry = failures[shape.hash];
   entry.dir.assign(subject.name, subject.dir_length);
   entry.candidates = shape.candidates;
-  entry.lasting.marked = marked;
   entry.lasting.plan = nullptr;
   entry.lasting.record = nullptr;
-  if (!marked.empty()) {
-    entry.lasting.plan = plan_marks(subject, marked_by);
-    if (entry.lasting.plan != nullptr) entry.lasting.record = find_dir(split_path(subject.name).dir());
+  if (!marks.empty()) {
+    entry.lasting.plan = plan_marks(marks, subject);
+    if (marks_stay_home(marks, subject)) entry.lasting.record = find_dir(split_path(subject.name).dir());
+  }
+}
+
+const class_failure* failure_by_class(const search_subject& subject) {
+  drop_if_moved();
+  if (by_class.empty() || !class_key(subject, &class_key_text)) return nullptr;
+  const auto found = by_class.find(class_key_text);
+  return found != by_class.end() ? &found->second : nullptr;
+}
+
+void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+                        const remembered* failure, bool expands_twice) {
+  if (!class_key(subject, &class_key_text)) return;
+  class_failure& entry = by_class[class_key_text];
+  entry.lasting = *failure;
+  entry.expands_twice = expands_twice;
+  entry.stem_starts.clear();
+  for (const rule_candidate& candidate : candidates) {
+    if (candidate.rule == nullptr) continue;
+    if (std::find(entry.stem_starts.begin(), entry.stem_starts.end(), candidate.stem_start) ==
+        entry.stem_starts.end())
+      entry.stem_starts.push_back(candidate.stem_start);
   }
 }
 
 void make_planned_marks(const mark_plan* plan, const char* subject) {
-  static std::string name;
+  // A mark first makes the marks owed to its listing, which may come back
+  // here: one buffer per nesting, kept where a deque leaves them.
+  static std::deque<std::string> names;
+  static size_t nesting = 0;
+  if (names.size() == nesting) names.emplace_back();
+  std::string& name = names[nesting++];
   const size_t length = std::strlen(subject);
   for (const planned_mark& mark : plan->marks) {
-    const size_t dir = mark.dir_prefixed ? plan->dir_length : 0;
-    const size_t start = dir + mark.target_prefix;
-    name.assign(subject, dir);
-    name += mark.head;
-    name.append(subject + start, length - start - mark.target_suffix);
+    name.assign(mark.head);
+    name.append(subject + mark.stem_from, length - mark.stem_from - mark.stem_trim);
     name += mark.tail;
     mark_impossible(name.c_str());
   }
+  --nesting;
 }
 
 void reset_remembered_failures() {
   failures.clear();
+  by_class.clear();
   plans.clear();
   held_on = failure_grounds{};
 }

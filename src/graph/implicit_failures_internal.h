@@ -13,7 +13,9 @@
 // the file table's summary may have changed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace graph {
@@ -54,14 +56,23 @@ struct search_shape {
 void shape_of(const search_subject& subject, const std::vector<rule_candidate>& candidates,
               search_shape* shape);
 
-// What a remembered failure did that lasts: the live-candidate positions
-// whose first prerequisite name it marked impossible, in order, and how to
-// make those marks for another name later.
+// An impossible mark a watched search made, at any depth of its chain: the
+// name, where in it the stem of the top-level candidate that led there lies,
+// and where that stem lies in the top-level name (from `stem_from` to
+// `stem_trim` characters before its end).
+struct made_mark {
+  std::string name;
+  size_t stem_at = 0;
+  size_t stem_from = 0;
+  size_t stem_trim = 0;
+};
+
+// What a remembered failure did that lasts: how to make its impossible
+// marks, in order, for another name (null: it made none).
 struct remembered {
-  std::vector<uint32_t> marked;
-  // Null when the marks are to be made at once; else every mark lands in
-  // the directory of `record`, the subject's, and can be owed to it.
   const mark_plan* plan = nullptr;
+  // Set when every mark lands in the subject's own directory, this one's
+  // record: they can be owed to its listing.
   dir_record* record = nullptr;
 };
 
@@ -69,12 +80,30 @@ struct remembered {
 const remembered* remembered_failure(const search_subject& subject, const search_shape& shape);
 
 // Remembers that the search of `subject`, of this shape, failed for any stem
-// after marking impossible the first prerequisite names of `marked_by` (at
-// live positions `marked`); not when the grounds moved since `started` (the
-// search itself changed them).
+// after making the impossible marks `marks`; not when the grounds moved
+// since `started` (the search itself changed them).
 void remember_failure(const search_subject& subject, const search_shape& shape,
-                      const std::vector<uint32_t>& marked, const std::vector<const rule_candidate*>& marked_by,
-                      const failure_grounds& started);
+                      const std::vector<made_mark>& marks, const failure_grounds& started);
+
+// A remembered failure as found for a class of names (failure_by_class):
+// what it left, where the candidates' stems start, and whether a candidate's
+// rule expands its prerequisites a second time.
+struct class_failure {
+  remembered lasting;
+  std::vector<size_t> stem_starts;
+  bool expands_twice = false;
+};
+
+// The failure remembered for the subject's class, found from the text that
+// decides its candidates (the directory, the name's ends as far as the
+// patterns of its bucket look) without collecting them; null when none is
+// known or the name is too short for its bucket (bucket_reach).
+const class_failure* failure_by_class(const search_subject& subject);
+
+// Notes that `failure` was found for the subject with these candidates, so
+// that failure_by_class finds it for the next name of its class.
+void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+                        const remembered* failure, bool expands_twice);
 
 // Makes the marks `plan` gives for the name `subject`.
 void make_planned_marks(const mark_plan* plan, const char* subject);

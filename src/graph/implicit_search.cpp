@@ -30,17 +30,43 @@ namespace graph {
 namespace {
 
 // Whether the search in progress may be remembered as failing for any stem
-// of its directory (implicit_failures_internal.h), and the live candidates
-// whose first prerequisite name it marked impossible.
+// of its directory (implicit_failures_internal.h).
 struct failure_watch {
   bool on = false;
-  std::vector<uint32_t> marked;
-  std::vector<const rule_candidate*> marked_by;  // the candidates of `marked`
 };
 
-// What one search works in.  A search may start another (an intermediate
-// file's), so each search in progress has its own; they are kept for the run
-// so that their buffers serve later searches instead of being made anew.
+struct search_scratch;
+
+// How an intermediate file's name was made, for its search: the lengths of
+// the prerequisite pattern's text before and after the stem, and where to
+// tell whether its failure holds for any stem (null: nobody asks).  Of a
+// watched chain also: the top-level search, and where in the name the stem
+// of its candidate being tried lies.
+struct intermediate_origin {
+  size_t pattern_head = 0;
+  size_t pattern_tail = 0;
+  bool* fails_for_any_stem = nullptr;
+  search_scratch* top = nullptr;
+  size_t stem_at = 0;
+  size_t stem_length = 0;
+};
+
+// What examining one name came to; `nested` asks first for the search of an
+// intermediate file (`pending_intermediate`).
+enum class verdict { accepted, failed, ruled_out, nested };
+
+// An intermediate file whose own search is wanted before the name examined
+// can be judged.
+struct pending_intermediate {
+  file_node* temporary = nullptr;
+  prereq_found accepted;  // what the name becomes when the search finds a rule
+  bool fails_for_any_stem = false;
+};
+
+// One search in progress.  A search may need another (an intermediate
+// file's) before it can go on; that one runs in the next scratch while this
+// one waits, so a chain of any length takes no stack of its own.  Scratches
+// are kept for the run so that their buffers serve later searches.
 struct search_scratch {
   std::vector<rule_candidate> candidates;
   std::vector<candidate_name> names;
@@ -50,36 +76,49 @@ struct search_scratch {
   failure_watch watch;
   search_shape shape;      // of a watched top-level search, as collected
   std::string first_name;  // a candidate's first prerequisite name, made directly
-};
 
-// How an intermediate file's name was made, for its search: the lengths of
-// the prerequisite pattern's text before and after the stem, and where to
-// tell whether its failure holds for any stem (null: nobody asks).
-struct intermediate_origin {
-  size_t pattern_head = 0;
-  size_t pattern_tail = 0;
-  bool* fails_for_any_stem = nullptr;
+  search_subject subject;
+  const intermediate_origin* origin = nullptr;  // of the subject, when an intermediate
+  // The top-level search of a watched chain (this one at the top), where the
+  // stem of its candidate being tried lies in this subject's name, and the
+  // marks the chain made (kept at the top).
+  search_scratch* top = nullptr;
+  size_t top_at = 0;
+  std::vector<made_mark> marks;
+  failure_grounds started;   // when a watched search began
+  bool scope_ready = false;  // the file's variables are set up
+  int pass = 0;
+  size_t next_candidate = 0;
+
+  // The candidate being tried, while its names are examined.
+  bool trying = false;
+  const char* saved_stem = nullptr;
+  bool watched = false;     // its first name is watched
+  size_t first_top_at = 0;  // where the top stem lies in the first name, when watched
+  size_t next_name = 0;
+  verdict outcome = verdict::accepted;
+  intermediate_origin first_origin;  // of an intermediate made from the first name
+  failure_watch unwatched;           // for the names not watched
+  pending_intermediate pending;
 };
 
 std::vector<std::unique_ptr<search_scratch>> scratches;
 size_t scratches_in_use = 0;
 
-// Lends the next free scratch for the lifetime of one search.
-struct scratch_loan {
-  search_scratch* scratch;
-  scratch_loan() {
-    if (scratches_in_use == scratches.size()) scratches.push_back(std::make_unique<search_scratch>());
-    scratch = scratches[scratches_in_use++].get();
-    scratch->candidates.clear();
-    scratch->found.clear();
-    scratch->watch.on = false;
-    scratch->watch.marked.clear();
-    scratch->watch.marked_by.clear();
-  }
-  ~scratch_loan() { --scratches_in_use; }
-  scratch_loan(const scratch_loan&) = delete;
-  scratch_loan& operator=(const scratch_loan&) = delete;
-};
+// The next free scratch, made ready for a new search.
+search_scratch* push_scratch() {
+  if (scratches_in_use == scratches.size()) scratches.push_back(std::make_unique<search_scratch>());
+  search_scratch* scratch = scratches[scratches_in_use++].get();
+  scratch->candidates.clear();
+  scratch->found.clear();
+  scratch->watch.on = false;
+  scratch->marks.clear();
+  scratch->scope_ready = false;
+  scratch->pass = 0;
+  scratch->next_candidate = 0;
+  scratch->trying = false;
+  return scratch;
+}
 
 // Stems longer than this are not tried: no real file name needs one, and
 // names built from them would only be longer.
@@ -88,8 +127,6 @@ constexpr size_t max_stem = 1023;
 // Names longer than this are searched in full every time: with the pattern
 // text an intermediate's name adds, their stems stay well below max_stem.
 constexpr size_t max_remembered_name = 256;
-
-bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin);
 
 bool is_match_anything(const pattern_rule* rule, unsigned index) {
   return rule->target_patterns[index][0] == '%' && rule->target_patterns[index][1] == '\0';
@@ -182,9 +219,9 @@ void consider_pattern(const search_subject& subject, pattern_rule* rule, unsigne
 bool collect_candidates(const search_subject& subject, std::vector<rule_candidate>* candidates) {
   bool specific_match = false;
   if (!tracing() && subject.length > 0) {
-    // Only patterns ending in the name's last character (or in "%") can match.
-    const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
-    for (const indexed_pattern& entry : patterns_ending_with(last)) {
+    // Only patterns whose text after the "%" ends the name can match.
+    static std::vector<indexed_pattern> buffer;
+    for (const indexed_pattern& entry : patterns_that_may_match(subject.name, subject.length, &buffer)) {
       pattern_rule* rule = entry.rule;
       if ((rule->prereqs != nullptr && rule->recipe == nullptr) || rule->being_tried) continue;
       consider_pattern(subject, rule, entry.index, entry.has_directory, &specific_match, candidates);
@@ -266,49 +303,97 @@ void describe_origin(const char* pattern, intermediate_origin* origin) {
   origin->pattern_tail = std::strlen(percent + 1);
 }
 
+// True when `name` is the name the candidate's first prerequisite pattern
+// gives (first_prereq_name), compared in place.
+bool is_first_prereq_name(const search_subject& subject, const rule_candidate& candidate, const char* name) {
+  const char* pattern = candidate.rule->prereqs->name;
+  const char* percent = std::strchr(pattern, '%');
+  const size_t dir = candidate.dir_prefixed ? subject.dir_length : 0;
+  const size_t head = percent != nullptr ? static_cast<size_t>(percent - pattern) : std::strlen(pattern);
+  const char* after = percent != nullptr ? percent + 1 : pattern + head;
+  const size_t stem = percent != nullptr ? candidate.stem_chars : 0;
+  const size_t tail = std::strlen(after);
+  if (std::strlen(name) != dir + head + stem + tail) return false;
+  return std::memcmp(name, subject.name, dir) == 0 && std::memcmp(name + dir, pattern, head) == 0 &&
+         std::memcmp(name + dir + head, subject.name + candidate.stem_start, stem) == 0 &&
+         std::memcmp(name + dir + head + stem, after, tail) == 0;
+}
+
+// True when one of the file's own prerequisites is the first prerequisite
+// name of a live candidate: its search would accept that name, where the
+// search remembered failed.
+bool own_prereq_is_first_name(const search_subject& subject, const std::vector<rule_candidate>& candidates) {
+  for (const prereq* p = subject.file->prereqs; p != nullptr; p = p->next) {
+    const char* shown = p->name != nullptr ? p->name : p->file->name;
+    for (const rule_candidate& candidate : candidates)
+      if (candidate.rule != nullptr && is_first_prereq_name(subject, candidate, shown)) return true;
+  }
+  return false;
+}
+
+// True when a live candidate's rule has a prerequisite expanded a second
+// time: its names may then depend on the file's own prerequisites ($^).
+bool expands_prereqs_twice(const std::vector<rule_candidate>& candidates) {
+  for (const rule_candidate& candidate : candidates) {
+    if (candidate.rule == nullptr) continue;
+    for (const prereq* p = candidate.rule->prereqs; p != nullptr; p = p->next)
+      if (p->needs_second_expansion) return true;
+  }
+  return false;
+}
+
+// Makes the marks of a remembered failure for this subject, or owes them to
+// its directory's listing.
+void repeat_marks(const search_subject& subject, const remembered& failure) {
+  if (failure.plan == nullptr) return;
+  if (failure.record != nullptr) {
+    dir_listing* listing = failure.record->contents;
+    if (listing != nullptr && listing->listed_names.slots != nullptr) {
+      owe_marks(listing, subject.name, failure.plan);
+      return;
+    }
+  }
+  make_planned_marks(failure.plan, subject.name);
+}
+
+// True when every prerequisite of the file is an entry of the file table.
+// None of them can then be a name a remembered failure would have taken: a
+// failure is remembered only while the file table's summary holds no name of
+// the forms its rules want, and is forgotten when the summary gains one.
+bool prereqs_entered(const file_node* file) {
+  for (const prereq* p = file->prereqs; p != nullptr; p = p->next)
+    if (p->name != nullptr || p->file == nullptr) return false;
+  return true;
+}
+
 // Repeats the lasting effect of a remembered failure for this subject: the
 // names it marked impossible, made with this subject's stems.  False (and
-// nothing done) when a stem could lead a search elsewhere.
+// nothing done) when a stem, or one of the file's own prerequisites, could
+// lead a search elsewhere.
 bool repeat_failure(const search_subject& subject, const std::vector<rule_candidate>& candidates,
-                    const remembered& failure, std::string* name) {
+                    const remembered& failure) {
   for (const rule_candidate& candidate : candidates) {
     if (candidate.rule == nullptr) continue;
     if (candidate.stem_chars == 0) return false;
     const char first = subject.name[candidate.stem_start];
     if (first == '.' || first == '~') return false;
   }
-  const std::vector<uint32_t>& marked = failure.marked;
-  if (marked.empty()) return true;
-  if (failure.plan != nullptr) {
-    dir_listing* listing = failure.record->contents;
-    if (listing != nullptr && listing->listed_names.slots != nullptr) {
-      owe_marks(listing, subject.name, failure.plan);
-      return true;
-    }
-  }
-  size_t next = 0;
-  uint32_t live = 0;
-  for (const rule_candidate& candidate : candidates) {
-    if (next == marked.size()) break;
-    if (candidate.rule == nullptr) continue;
-    if (live++ != marked[next]) continue;
-    ++next;
-    first_prereq_name(subject, candidate, name);
-    mark_impossible(name->c_str());
-  }
+  if (subject.file->prereqs != nullptr && own_prereq_is_first_name(subject, candidates)) return false;
+  repeat_marks(subject, failure);
   return true;
 }
 
-// True when an earlier candidate of the watched search marked the name this
-// one's first prerequisite gives, for any stem: same target and prerequisite
-// pattern.  Its name is then rejected as impossible, the same for any stem.
-bool repeats_marked_name(const failure_watch& watch, const rule_candidate& candidate) {
-  const pattern_rule* rule = candidate.rule;
-  for (const rule_candidate* earlier : watch.marked_by) {
-    if (earlier->dir_prefixed == candidate.dir_prefixed &&
-        std::strcmp(earlier->rule->target_patterns[earlier->target_index],
-                    rule->target_patterns[candidate.target_index]) == 0 &&
-        std::strcmp(earlier->rule->prereqs->name, rule->prereqs->name) == 0)
+// The top-level candidate being tried in the watched chain of `scratch`.
+const rule_candidate& top_candidate(const search_scratch* scratch) {
+  return scratch->top->candidates[scratch->top->next_candidate];
+}
+
+// True when the chain marked `name` earlier, the same for any stem: the
+// same text, with the stem it was made from at the same place.
+bool chain_marked(const search_scratch* scratch, const char* name) {
+  const rule_candidate& candidate = top_candidate(scratch);
+  for (const made_mark& mark : scratch->top->marks) {
+    if (mark.name == name && mark.stem_at - mark.stem_from == scratch->first_top_at - candidate.stem_start)
       return true;
   }
   return false;
@@ -322,13 +407,12 @@ bool is_own_prereq(const file_node* file, const char* name) {
   return false;
 }
 
-enum class verdict { accepted, failed, ruled_out };
-
 // Examines one name of the rule being tried; accepted names go to `found`.
 // With a watch on, anything but a failure that holds for any stem turns it
-// off; `origin` tells how the name was made from its pattern.
+// off.  A name that only an intermediate file's search can judge gives
+// `nested`, with that search described in `pending`.
 verdict examine_name(const search_subject& subject, const candidate_name& entry, bool intermediates_allowed,
-                     std::vector<prereq_found>* found, failure_watch* watch, intermediate_origin* origin) {
+                     std::vector<prereq_found>* found, failure_watch* watch, pending_intermediate* pending) {
   const char* name = entry.name;
   const known_presence known = presence_known(name);
   watch->on = false;  // back on below only for a failure that holds for any stem
@@ -364,18 +448,28 @@ verdict examine_name(const search_subject& subject, const candidate_name& entry,
   file_node* temporary = new file_node();
   temporary->name = name;
   temporary->hname = name;
-  bool fails_for_any_stem = false;
-  if (origin != nullptr) origin->fails_for_any_stem = &fails_for_any_stem;
-  if (!search(temporary, false, subject.depth + 1, subject.level + 1, origin)) {
+  pending->temporary = temporary;
+  pending->accepted = accepted;
+  pending->fails_for_any_stem = false;
+  return verdict::nested;
+}
+
+// Judges the name examine_name left pending by its intermediate file's
+// search: `made` when that search found a rule.
+verdict finish_intermediate(bool made, std::vector<prereq_found>* found, failure_watch* watch,
+                            pending_intermediate* pending) {
+  file_node* temporary = pending->temporary;
+  const char* name = pending->accepted.name;
+  if (!made) {
     discard_temporary(temporary);
     mark_impossible(name);
-    watch->on = fails_for_any_stem;
+    watch->on = pending->fails_for_any_stem;
     return verdict::failed;
   }
-  accepted.matched_pattern = temporary->name;
-  accepted.intermediate_entry = temporary;
+  pending->accepted.matched_pattern = temporary->name;
+  pending->accepted.intermediate_entry = temporary;
   temporary->name = name;
-  found->push_back(accepted);
+  found->push_back(pending->accepted);
   return verdict::accepted;
 }
 
@@ -385,26 +479,27 @@ void discard_found(std::vector<prereq_found>* found) {
   found->clear();
 }
 
-// Tries one candidate; true when its rule applies, with `found` filled.  A
-// watch on stays on only for a failure that holds for any stem; `live` is the
-// candidate's place among those still in the running, for the watch's marks.
-bool try_candidate(const search_subject& subject, rule_candidate* candidate, bool intermediates_allowed,
-                   bool* scope_ready, search_scratch* scratch, uint32_t live) {
+enum class try_start { fails, applies, examine };
+
+// Starts trying one candidate: its stem, then the names its prerequisites
+// give, left in the scratch for examine_names.  A watch on stays on only for
+// a failure that holds for any stem.
+try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool intermediates_allowed) {
+  const search_subject& subject = scratch->subject;
   failure_watch* watch = &scratch->watch;
   std::string* stem = &scratch->stem;
-  std::vector<prereq_found>* found = &scratch->found;
   const char* stem_text = subject.name + candidate->stem_start;
   const int stem_shown = static_cast<int>(candidate->stem_chars);
   if (candidate->stem_chars > max_stem) {
     run::debug_trace(run::debug_implicit, subject.depth, "Stem too long: '%.*s'.\n", stem_shown, stem_text);
     watch->on = false;
-    return false;
+    return try_start::fails;
   }
   run::debug_trace(run::debug_implicit, subject.depth, "Trying pattern rule with stem '%.*s'.\n", stem_shown,
                    stem_text);
   stem->assign(stem_text, candidate->stem_chars);
   pattern_rule* rule = candidate->rule;
-  if (rule->prereqs == nullptr) return true;
+  if (rule->prereqs == nullptr) return try_start::applies;
   // Without intermediate files, a first prerequisite that cannot be found
   // fails the rule before any name is made.
   if (!intermediates_allowed && !tracing()) {
@@ -412,55 +507,91 @@ bool try_candidate(const search_subject& subject, rule_candidate* candidate, boo
     if (prereq_certainly_missing(subject, *candidate, rule->prereqs, &for_any_stem)) {
       candidate->missing_for_any_stem = for_any_stem;
       if (!for_any_stem) watch->on = false;
-      return false;
+      return try_start::fails;
     }
   }
-  // Only the first search of a top-level name looks for intermediate files
-  // while watched, and only through a first name missing for any stem.
-  if (!intermediates_allowed || subject.level > 0 || !candidate->missing_for_any_stem) watch->on = false;
+  // A watched search looks for intermediate files only through a first name
+  // missing for any stem.
+  if (!intermediates_allowed || !candidate->missing_for_any_stem) watch->on = false;
 
   file_node* file = subject.file;
-  const char* saved_stem = file->stem;
+  scratch->saved_stem = file->stem;
   file->stem = stem->c_str();  // $* names the stem while prerequisites are expanded
   rule->being_tried = true;
   std::vector<candidate_name>& names = scratch->names;
   names.clear();
   scratch->store.used = 0;
-  rule_prereq_names(subject, rule, *candidate, *stem, scope_ready, &scratch->store, &names);
-  intermediate_origin origin;
+  rule_prereq_names(subject, rule, *candidate, *stem, &scratch->scope_ready, &scratch->store, &names);
+  scratch->first_origin = intermediate_origin{};
   bool watched = watch->on;
   if (watched) {
     // A remembered failure makes this name directly: it must be the one made.
     first_prereq_name(subject, *candidate, &scratch->first_name);
     watched = !names.empty() && scratch->first_name == names[0].name;
-    describe_origin(rule->prereqs->name, &origin);
+    describe_origin(rule->prereqs->name, &scratch->first_origin);
+    // The top stem lies inside every stem of a watched chain: the first name
+    // holds it where the candidate's stem holds it, moved by the text put
+    // before the stem.
+    if (subject.level == 0) scratch->top_at = candidate->stem_start;
+    const size_t top_length = top_candidate(scratch).stem_chars;
+    const char* percent = std::strchr(rule->prereqs->name, '%');
+    if (percent == nullptr || scratch->top_at < candidate->stem_start ||
+        scratch->top_at + top_length > candidate->stem_start + candidate->stem_chars) {
+      watched = false;  // not so: the chain is searched in full
+    } else {
+      scratch->first_top_at = (candidate->dir_prefixed ? subject.dir_length : 0) +
+                              static_cast<size_t>(percent - rule->prereqs->name) +
+                              (scratch->top_at - candidate->stem_start);
+    }
   }
-  verdict outcome = verdict::accepted;
-  failure_watch unwatched;
-  for (const candidate_name& entry : names) {
-    const bool first = &entry == names.data();
-    outcome = examine_name(subject, entry, intermediates_allowed, found, first && watched ? watch : &unwatched,
-                           first && watched ? &origin : nullptr);
-    if (outcome != verdict::accepted) break;
+  scratch->watched = watched;
+  scratch->next_name = 0;
+  scratch->outcome = verdict::accepted;
+  return try_start::examine;
+}
+
+// The watch the name being examined reports to: only the first is watched.
+failure_watch* watch_of_name(search_scratch* scratch) {
+  return scratch->next_name == 0 && scratch->watched ? &scratch->watch : &scratch->unwatched;
+}
+
+// Examines the candidate's names from where it stands, until one is not
+// accepted or all are; `nested` when an intermediate file must be searched
+// first (then finish_intermediate, and this again).
+verdict examine_names(search_scratch* scratch, bool intermediates_allowed) {
+  const std::vector<candidate_name>& names = scratch->names;
+  while (scratch->outcome == verdict::accepted && scratch->next_name < names.size()) {
+    scratch->outcome = examine_name(scratch->subject, names[scratch->next_name], intermediates_allowed,
+                                    &scratch->found, watch_of_name(scratch), &scratch->pending);
+    if (scratch->outcome == verdict::nested) return verdict::nested;
+    if (scratch->outcome == verdict::accepted) ++scratch->next_name;
   }
-  if (watched && outcome == verdict::ruled_out && repeats_marked_name(*watch, *candidate)) {
+  return scratch->outcome;
+}
+
+// Ends the try of a candidate whose names were examined; true when its rule
+// applies, with `found` filled.
+bool end_try(search_scratch* scratch, rule_candidate* candidate) {
+  failure_watch* watch = &scratch->watch;
+  const verdict outcome = scratch->outcome;
+  if (scratch->watched && outcome == verdict::ruled_out && chain_marked(scratch, scratch->names[0].name))
     watch->on = true;
-  } else if (!watched || outcome != verdict::failed || !watch->on) {
+  else if (!scratch->watched || outcome != verdict::failed)
     watch->on = false;
-  } else {
-    watch->marked.push_back(live);
-    watch->marked_by.push_back(candidate);
-  }
-  file->stem = saved_stem;
-  rule->being_tried = false;
+  scratch->subject.file->stem = scratch->saved_stem;
+  candidate->rule->being_tried = false;
   if (outcome == verdict::ruled_out) candidate->rule = nullptr;
   if (outcome == verdict::accepted) return true;
-  discard_found(found);
+  discard_found(&scratch->found);
   return false;
 }
 
-bool search(file_node* file, bool archive, unsigned depth, unsigned level, const intermediate_origin* origin) {
-  search_subject subject;
+// Sets up the search of `file` in `scratch` and collects its candidates;
+// false when the search fails without trying one.
+bool start_search(search_scratch* scratch, file_node* file, bool archive, unsigned depth, unsigned level,
+                  const intermediate_origin* origin) {
+  search_subject& subject = scratch->subject;
+  subject = search_subject{};
   subject.file = file;
   subject.name = file->name;
   if (archive) {
@@ -476,20 +607,39 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
     subject.pattern_head = origin->pattern_head;
     subject.pattern_tail = origin->pattern_tail;
   }
+  scratch->origin = origin;
+  scratch->top = origin != nullptr && origin->top != nullptr ? origin->top : scratch;
+  scratch->top_at = origin != nullptr ? origin->stem_at : 0;
   if (!tracing()) prepare_shortcuts(&subject);
 
-  const scratch_loan loan;
-  search_scratch* scratch = loan.scratch;
   std::vector<rule_candidate>& candidates = scratch->candidates;
   failure_watch& watch = scratch->watch;
   const bool top = level == 0;
-  watch.on = !tracing() && !archive && subject.plain_rest && subject.length <= max_remembered_name &&
-             file->prereqs == nullptr && !graph::search_paths_defined() &&
-             (top || (origin != nullptr && origin->fails_for_any_stem != nullptr));
-  failure_grounds started;
-  if (watch.on) started = failure_grounds_now();
+  // Down a chain the text around the top stem grows: with any top-level name
+  // that may be remembered, the stems must stay within max_stem.
+  watch.on = !tracing() && !archive && subject.plain_rest && !graph::search_paths_defined() &&
+             (top ? subject.length <= max_remembered_name
+                  : origin != nullptr && origin->fails_for_any_stem != nullptr &&
+                        subject.length - origin->stem_length + max_remembered_name <= max_stem);
+  if (watch.on) scratch->started = failure_grounds_now();
+  // A name of a class whose failure is known needs no candidates collected:
+  // only its stems' first characters are left to check.  Not while another
+  // search is under way, whose rules being tried would be missing.
+  if (watch.on && top && scratch == scratches.front().get()) {
+    const class_failure* known = failure_by_class(subject);
+    if (known != nullptr && (file->prereqs == nullptr || (!known->expands_twice && prereqs_entered(file)))) {
+      bool plain_stems = true;
+      for (const size_t start : known->stem_starts)
+        if (subject.name[start] == '.' || subject.name[start] == '~') plain_stems = false;
+      if (plain_stems) {
+        repeat_marks(subject, known->lasting);
+        return false;
+      }
+    }
+  }
   const bool any = collect_candidates(subject, &candidates);
   if (watch.on && !top && !matches_fixed_by_pattern_text(subject)) watch.on = false;
+  if (watch.on && file->prereqs != nullptr && expands_prereqs_twice(candidates)) watch.on = false;
   if (!any) {
     if (watch.on && !top) *origin->fails_for_any_stem = true;
     return false;
@@ -497,35 +647,98 @@ bool search(file_node* file, bool archive, unsigned depth, unsigned level, const
   if (watch.on && top) {
     shape_of(subject, candidates, &scratch->shape);
     const remembered* marked = remembered_failure(subject, scratch->shape);
-    if (marked != nullptr && repeat_failure(subject, candidates, *marked, &scratch->first_name)) return false;
-  }
-
-  bool scope_ready = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool intermediates_allowed = pass == 1;
-    uint32_t live = 0;
-    for (rule_candidate& candidate : candidates) {
-      if (candidate.rule == nullptr) continue;
-      const uint32_t place = live++;
-      if (intermediates_allowed && candidate.rule->is_terminal) continue;
-      if (!try_candidate(subject, &candidate, intermediates_allowed, &scope_ready, scratch, place)) continue;
-      apply_found_rule(subject, candidate, scratch->stem, scratch->found);
-      return true;
+    if (marked != nullptr && repeat_failure(subject, candidates, *marked)) {
+      note_failure_class(subject, candidates, marked, expands_prereqs_twice(candidates));
+      return false;
     }
   }
-  if (watch.on) {
-    if (top)
-      remember_failure(subject, scratch->shape, watch.marked, watch.marked_by, started);
-    else
-      *origin->fails_for_any_stem = true;
+  return true;
+}
+
+enum class step { found, failed, nested };
+
+// Tries the candidates from where the search stands: `found` once a rule
+// applied, `failed` when none can, `nested` when the intermediate file in
+// `pending` must be searched first (then finish_intermediate, and this again).
+step run_search(search_scratch* scratch) {
+  std::vector<rule_candidate>& candidates = scratch->candidates;
+  for (; scratch->pass < 2; ++scratch->pass) {
+    const bool intermediates_allowed = scratch->pass == 1;
+    for (; scratch->next_candidate < candidates.size(); ++scratch->next_candidate) {
+      rule_candidate& candidate = candidates[scratch->next_candidate];
+      if (!scratch->trying) {
+        if (candidate.rule == nullptr) continue;
+        if (intermediates_allowed && candidate.rule->is_terminal) continue;
+        const try_start start = begin_try(scratch, &candidate, intermediates_allowed);
+        if (start == try_start::fails) continue;
+        scratch->trying = start == try_start::examine;
+      }
+      if (scratch->trying) {
+        if (examine_names(scratch, intermediates_allowed) == verdict::nested) return step::nested;
+        scratch->trying = false;
+        if (!end_try(scratch, &candidate)) continue;
+      }
+      apply_found_rule(scratch->subject, candidate, scratch->stem, scratch->found);
+      return step::found;
+    }
+    scratch->next_candidate = 0;
   }
-  return false;
+  const failure_watch& watch = scratch->watch;
+  if (watch.on) {
+    if (scratch->subject.level == 0)
+      remember_failure(scratch->subject, scratch->shape, scratch->marks, scratch->started);
+    else
+      *scratch->origin->fails_for_any_stem = true;
+  }
+  return step::failed;
+}
+
+// One search, with the searches of its intermediate files run one above the
+// other in the scratches rather than on the stack.
+bool search(file_node* file, bool archive, unsigned depth, unsigned level) {
+  const size_t base = scratches_in_use;
+  search_scratch* scratch = push_scratch();
+  step result = start_search(scratch, file, archive, depth, level, nullptr) ? run_search(scratch)
+                                                                            : step::failed;
+  for (;;) {
+    if (result == step::nested) {
+      search_scratch* waiting = scratch;
+      intermediate_origin* origin = nullptr;
+      if (waiting->next_name == 0 && waiting->watched) {
+        origin = &waiting->first_origin;
+        origin->fails_for_any_stem = &waiting->pending.fails_for_any_stem;
+        origin->top = waiting->top;
+        origin->stem_at = waiting->first_top_at;
+        origin->stem_length = top_candidate(waiting).stem_chars;
+      }
+      scratch = push_scratch();
+      result = start_search(scratch, waiting->pending.temporary, false, waiting->subject.depth + 1,
+                            waiting->subject.level + 1, origin)
+                   ? run_search(scratch)
+                   : step::failed;
+      continue;
+    }
+    --scratches_in_use;
+    if (scratches_in_use == base) return result == step::found;
+    scratch = scratches[scratches_in_use - 1].get();
+    failure_watch* watch = watch_of_name(scratch);
+    scratch->outcome = finish_intermediate(result == step::found, &scratch->found, watch, &scratch->pending);
+    if (scratch->outcome == verdict::failed && watch == &scratch->watch && watch->on) {
+      // A mark the chain may owe any other name of its shape.
+      const rule_candidate& candidate = top_candidate(scratch);
+      scratch->top->marks.push_back(
+          {scratch->pending.accepted.name, scratch->first_top_at, candidate.stem_start,
+           scratch->top->subject.length - candidate.stem_start - candidate.stem_chars});
+    }
+    if (scratch->outcome == verdict::accepted) ++scratch->next_name;
+    result = run_search(scratch);
+  }
 }
 
 }  // namespace
 
 bool search_pattern_rules(file_node* file, bool archive, unsigned depth, unsigned level) {
-  return search(file, archive, depth, level, nullptr);
+  return search(file, archive, depth, level);
 }
 
 bool apply_implicit_rule(file_node* file, unsigned depth) {

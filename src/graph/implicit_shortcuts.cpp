@@ -6,9 +6,12 @@
 // whether the file table may hold one.
 #include "graph/implicit_shortcuts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/hash_table.h"
 #include "graph/dir_cache.h"
@@ -28,21 +31,71 @@ namespace {
 
 // --- target patterns by last character ---
 
-std::vector<indexed_pattern> by_last_char[256];
-bool bucket_built[256] = {};
+// A bucket holding more patterns than this is also indexed by the patterns'
+// whole text after the "%", so that a name meets only the few that end it.
+constexpr size_t big_bucket = 64;
+
+struct pattern_bucket {
+  bool built = false;
+  std::vector<indexed_pattern> patterns;  // in list order
+  // In a big bucket: its patterns by their text after the "%" (texts owned
+  // by the rules, which stay until the list changes), and the lengths of
+  // those texts, ascending.
+  std::unordered_map<std::string_view, std::vector<indexed_pattern>> by_tail;
+  std::vector<size_t> tail_lengths;
+  bucket_reach reach;
+};
+
+pattern_bucket buckets[256];
 uint64_t index_edits = 0;
 
 void build_bucket(unsigned char last) {
-  std::vector<indexed_pattern>& bucket = by_last_char[last];
-  bucket.clear();
+  pattern_bucket& bucket = buckets[last];
+  bucket.patterns.clear();
+  bucket.by_tail.clear();
+  bucket.tail_lengths.clear();
+  uint32_t order = 0;
   for (pattern_rule* rule = pattern_rules; rule != nullptr; rule = rule->next) {
-    for (unsigned i = 0; i < rule->pattern_count; ++i) {
+    for (unsigned i = 0; i < rule->pattern_count; ++i, ++order) {
       const char* pattern = rule->target_patterns[i];
       const unsigned char end = static_cast<unsigned char>(pattern[rule->pattern_lengths[i] - 1]);
-      if (end == '%' || end == last) bucket.push_back({rule, i, pattern_has_directory(pattern)});
+      if (end == '%' || end == last)
+        bucket.patterns.push_back({rule, i, pattern_has_directory(pattern), order});
     }
   }
-  bucket_built[last] = true;
+  bucket.reach = bucket_reach{};
+  bucket.reach.usable = bucket.patterns.size() <= big_bucket;
+  for (const indexed_pattern& entry : bucket.patterns) {
+    const pattern_rule* rule = entry.rule;
+    const size_t head =
+        static_cast<size_t>(rule->after_percent[entry.index] - 1 - rule->target_patterns[entry.index]);
+    const size_t length = rule->pattern_lengths[entry.index];
+    if (entry.has_directory) bucket.reach.usable = false;
+    bucket.reach.longest_pattern = std::max(bucket.reach.longest_pattern, length);
+    bucket.reach.longest_head = std::max(bucket.reach.longest_head, head);
+    bucket.reach.longest_tail = std::max(bucket.reach.longest_tail, length - head - 1);
+  }
+  if (bucket.patterns.size() > big_bucket) {
+    for (const indexed_pattern& entry : bucket.patterns) {
+      const std::string_view tail(entry.rule->after_percent[entry.index]);
+      bucket.by_tail[tail].push_back(entry);
+      bucket.tail_lengths.push_back(tail.size());
+    }
+    std::sort(bucket.tail_lengths.begin(), bucket.tail_lengths.end());
+    bucket.tail_lengths.erase(std::unique(bucket.tail_lengths.begin(), bucket.tail_lengths.end()),
+                              bucket.tail_lengths.end());
+  }
+  bucket.built = true;
+}
+
+pattern_bucket& bucket_of(unsigned char last) {
+  if (index_edits != pattern_rule_edits) {
+    for (pattern_bucket& bucket : buckets) bucket.built = false;
+    index_edits = pattern_rule_edits;
+  }
+  pattern_bucket& bucket = buckets[last];
+  if (!bucket.built) build_bucket(last);
+  return bucket;
 }
 
 // --- directories of prerequisite patterns ---
@@ -61,6 +114,10 @@ struct pattern_place {
   uint32_t dir_hash = 0;           // of the directory the names land in
   bool looked_up = false;          // `listing` is set
   dir_listing* listing = nullptr;  // null: the directory cannot be listed
+  // Whether the listing holds a name of the pattern's form, as found in the
+  // listing's generation `scanned` (0: not yet); a new reading asks anew.
+  uint64_t scanned = 0;
+  bool listed_shape = false;
 };
 
 // Open addressing over (directory text, pattern); grows at half full.
@@ -161,27 +218,17 @@ void scan_name(void* item, void* state) {
 
 // True when the listing may hold a name with `head` before the stem and
 // `tail` after it.  What a listing holds is worked out once per reading of
-// its directory, for each pattern.
+// its directory, for each place.
 bool listing_may_hold(pattern_place* place) {
   dir_listing* listing = place_listing(place);
   if (listing == nullptr) return false;
   settle_listing(listing);
-  shape_mark* mark = nullptr;
-  for (shape_mark& known : listing->shape_marks) {
-    if (known.pattern == place->pattern) {
-      if (known.generation == listing->generation) return known.matched;
-      mark = &known;
-      break;
-    }
-  }
-  if (mark == nullptr) {
-    listing->shape_marks.push_back({place->pattern, 0, false});
-    mark = &listing->shape_marks.back();
-  }
+  if (place->scanned == listing->generation) return place->listed_shape;
   shape_scan scan{place->head, place->head_length, place->tail, place->tail_length, false};
-  core::ht_visit_with(&listing->listed_names, scan_name, &scan);
-  mark->generation = listing->generation;
-  mark->matched = scan.matched;
+  if (listing_may_have_ends(listing, place->head, place->head_length, place->tail, place->tail_length))
+    core::ht_visit_with(&listing->listed_names, scan_name, &scan);
+  place->scanned = listing->generation;
+  place->listed_shape = scan.matched;
   return scan.matched;
 }
 
@@ -241,13 +288,26 @@ bool pattern_has_directory(const char* pattern) {
 }
 
 const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last) {
-  if (index_edits != pattern_rule_edits) {
-    for (bool& built : bucket_built) built = false;
-    index_edits = pattern_rule_edits;
-  }
-  if (!bucket_built[last]) build_bucket(last);
-  return by_last_char[last];
+  return bucket_of(last).patterns;
 }
+
+const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, size_t length,
+                                                            std::vector<indexed_pattern>* buffer) {
+  const pattern_bucket& bucket = bucket_of(length > 0 ? static_cast<unsigned char>(name[length - 1]) : 0);
+  if (bucket.tail_lengths.empty()) return bucket.patterns;
+  buffer->clear();
+  for (const size_t tail_length : bucket.tail_lengths) {
+    if (tail_length > length) break;
+    const auto found = bucket.by_tail.find(std::string_view(name + length - tail_length, tail_length));
+    if (found != bucket.by_tail.end())
+      buffer->insert(buffer->end(), found->second.begin(), found->second.end());
+  }
+  std::sort(buffer->begin(), buffer->end(),
+            [](const indexed_pattern& a, const indexed_pattern& b) { return a.order < b.order; });
+  return *buffer;
+}
+
+bucket_reach reach_of_bucket(unsigned char last) { return bucket_of(last).reach; }
 
 void prepare_shortcuts(search_subject* subject) {
   subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);
@@ -296,14 +356,19 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
   // otherwise the name's end characters, stem included, are asked about.
   const uint32_t dir = place->dir_hash;
   const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  // A name not beginning with "." is asked about among the names that do
+  // not either: the suffix list and suffix rules (".o", ".c.o") leave none.
+  const char component_first = head_length > 0 ? head[0] : stem_length > 0 ? stem[0] : tail[0];
+  const name_set among = component_first == '.' ? name_set::all : name_set::undotted;
   const bool ruled_out_by_pattern =
-      !may_hold_any(dir) || (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]))) ||
-      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]))) ||
-      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]))) ||
-      (tail_length > 1 &&
-       !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]), byte(tail[tail_length - 1])));
-  if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0))) &&
-      may_hold_name(dir, name_end::last, byte(piece_char(length - 1))))
+      !may_hold_any(dir, among) ||
+      (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]), among)) ||
+      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]), among)) ||
+      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]), among)) ||
+      (tail_length > 1 && !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]),
+                                         byte(tail[tail_length - 1]), among));
+  if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0)), among) &&
+      may_hold_name(dir, name_end::last, byte(piece_char(length - 1)), among))
     return false;
   if (subject.file->prereqs != nullptr && names_own_prereq(subject, dir_length, *place, stem, stem_length))
     return false;
@@ -313,7 +378,7 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
 }
 
 void reset_implicit_shortcuts() {
-  for (bool& built : bucket_built) built = false;
+  for (pattern_bucket& bucket : buckets) bucket.built = false;
   for (pattern_place* place : places) delete place;
   places.clear();
   places_used = 0;

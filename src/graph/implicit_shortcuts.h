@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace graph {
@@ -20,12 +21,33 @@ struct indexed_pattern {
   pattern_rule* rule = nullptr;
   unsigned index = 0;
   bool has_directory = false;  // the pattern names a directory: matched against the whole name
+  uint32_t order = 0;          // the pattern's place among all, in list order
 };
 
 // Every target pattern of every listed rule that can match a name whose last
 // character is `last` (patterns ending in "%" match any), in list order.
 // Valid until the list of rules changes.
 const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last);
+
+// The patterns of patterns_ending_with for the name's last character, or,
+// when they are many, those of them whose text after the "%" ends the name
+// (in `buffer`): in list order, a set holding every pattern that can match
+// the name.  Valid until the list of rules changes or `buffer` is reused.
+const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, size_t length,
+                                                            std::vector<indexed_pattern>* buffer);
+
+// How far into a name the patterns of its last character's bucket look: a
+// name at least `longest_pattern` characters long after its directory part
+// is matched by the same patterns as any other such name of its directory
+// with the same first `longest_head` and last `longest_tail` characters.
+// Not `usable` when a pattern has a directory of its own or the bucket is big.
+struct bucket_reach {
+  bool usable = false;
+  size_t longest_pattern = 0;
+  size_t longest_head = 0;
+  size_t longest_tail = 0;
+};
+bucket_reach reach_of_bucket(unsigned char last);
 
 // Fills the subject's fields the shortcuts read; once per search.
 void prepare_shortcuts(search_subject* subject);

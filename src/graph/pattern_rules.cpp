@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/alloc.h"
 #include "core/free_list.h"
@@ -34,69 +37,6 @@ bool same_prereqs(const prereq* a, const prereq* b) {
   return a == nullptr && b == nullptr;
 }
 
-// Target patterns are interned, so equal texts are mostly one address.
-bool same_pattern(const pattern_rule* a, unsigned i, const pattern_rule* b, unsigned j) {
-  if (a->target_patterns[i] == b->target_patterns[j]) return true;
-  return a->pattern_lengths[i] == b->pattern_lengths[j] &&
-         std::memcmp(a->target_patterns[i], b->target_patterns[j], a->pattern_lengths[i]) == 0;
-}
-
-// One of the new rule's target patterns equals every target pattern of `old`.
-bool same_targets(const pattern_rule* fresh, const pattern_rule* old) {
-  for (unsigned i = 0; i < fresh->pattern_count; ++i) {
-    unsigned j = 0;
-    while (j < old->pattern_count && same_pattern(fresh, i, old, j)) ++j;
-    if (j == old->pattern_count) return true;
-  }
-  return false;
-}
-
-// Every rule added walks the list for an identical one, the ~90 built-in
-// rules of every run included; this filter lets nearly all of them skip the
-// walk.  Only a rule whose target patterns are all one text can be identical
-// to another (same_targets), so such rules set one bit, chosen by that text
-// and their prerequisite names; a new rule walks the list only when the bit
-// of one of its target patterns is set.  A rule taken out of the list leaves
-// its bit behind, which costs no more than a walk.
-constexpr unsigned filter_bits = 4096;
-uint64_t identity_filter[filter_bits / 64];
-
-uint64_t mix_in(uint64_t hash, const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
-  return hash;
-}
-
-// The prerequisite names in order, each with its NUL, so that two lists give
-// the same value only when same_prereqs would call them the same.
-uint64_t prereqs_hash(const prereq* element) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (; element; element = element->next) {
-    const char* name = shown_name(element);
-    hash = mix_in(hash, name, std::strlen(name) + 1);
-  }
-  return hash;
-}
-
-unsigned filter_bit(uint64_t prereqs, const pattern_rule* rule, unsigned i) {
-  uint64_t hash = mix_in(prereqs, rule->target_patterns[i], rule->pattern_lengths[i]);
-  return static_cast<unsigned>(hash >> 32) & (filter_bits - 1);
-}
-
-bool bit_set(unsigned bit) { return (identity_filter[bit / 64] >> (bit % 64) & 1) != 0; }
-
-bool may_have_identical(const pattern_rule* rule, uint64_t prereqs) {
-  for (unsigned i = 0; i < rule->pattern_count; ++i)
-    if (bit_set(filter_bit(prereqs, rule, i))) return true;
-  return false;
-}
-
-void note_in_filter(const pattern_rule* rule, uint64_t prereqs) {
-  for (unsigned j = 1; j < rule->pattern_count; ++j)
-    if (!same_pattern(rule, 0, rule, j)) return;
-  unsigned bit = filter_bit(prereqs, rule, 0);
-  identity_filter[bit / 64] |= uint64_t{1} << (bit % 64);
-}
-
 // Frees the rule with its arrays and prerequisite list; the recipe is shared.
 void release_rule(pattern_rule* rule) {
   for (prereq* element = rule->prereqs; element; element = element->next)
@@ -106,8 +46,50 @@ void release_rule(pattern_rule* rule) {
   delete rule;
 }
 
+// The listed rules whose target patterns are all one text, by that text, in
+// list order: only such a rule can be the same as a new one (when one of the
+// new rule's target patterns is that text), and looking only there keeps
+// adding many rules linear.
+std::unordered_map<std::string, std::vector<pattern_rule*>> by_sole_target;
+
+// The text every target pattern of `rule` is, or null when they differ.
+const char* sole_target(const pattern_rule* rule) {
+  for (unsigned i = 1; i < rule->pattern_count; ++i)
+    if (std::strcmp(rule->target_patterns[i], rule->target_patterns[0]) != 0) return nullptr;
+  return rule->pattern_count > 0 ? rule->target_patterns[0] : nullptr;
+}
+
+// The first listed rule the same as `fresh`: one of whose target patterns
+// is every target pattern of it, with the same prerequisites.  Null if none.
+pattern_rule* same_rule(const pattern_rule* fresh) {
+  pattern_rule* first = nullptr;
+  for (unsigned i = 0; i < fresh->pattern_count; ++i) {
+    const auto bucket = by_sole_target.find(fresh->target_patterns[i]);
+    if (bucket == by_sole_target.end()) continue;
+    pattern_rule* found = nullptr;
+    for (pattern_rule* old : bucket->second) {
+      if (!same_prereqs(fresh->prereqs, old->prereqs)) continue;
+      found = old;
+      break;
+    }
+    if (found == nullptr || found == first) continue;
+    if (first == nullptr) {
+      first = found;
+      continue;
+    }
+    // Two of its patterns name different rules: the earlier listed counts.
+    for (const pattern_rule* walk = pattern_rules; walk != first; walk = walk->next) {
+      if (walk != found) continue;
+      first = found;
+      break;
+    }
+  }
+  return first;
+}
+
 void append_rule(pattern_rule* rule) {
   ++pattern_rule_edits;
+  if (const char* sole = sole_target(rule)) by_sole_target[sole].push_back(rule);
   if (last_pattern_rule)
     last_pattern_rule->next = rule;
   else
@@ -117,6 +99,15 @@ void append_rule(pattern_rule* rule) {
 
 void unlink_rule(pattern_rule* rule, pattern_rule* previous) {
   ++pattern_rule_edits;
+  if (const char* sole = sole_target(rule)) {
+    std::vector<pattern_rule*>& bucket = by_sole_target[sole];
+    for (auto at = bucket.begin(); at != bucket.end(); ++at) {
+      if (*at != rule) continue;
+      bucket.erase(at);
+      break;
+    }
+    if (bucket.empty()) by_sole_target.erase(sole);
+  }
   if (previous)
     previous->next = rule->next;
   else
@@ -130,21 +121,20 @@ bool add_pattern_rule(pattern_rule* rule, bool override_old) {
   rule->is_terminal = false;
   rule->being_tried = false;
   rule->next = nullptr;
-  const uint64_t prereqs = prereqs_hash(rule->prereqs);
-  pattern_rule* previous = nullptr;
-  pattern_rule* old = may_have_identical(rule, prereqs) ? pattern_rules : nullptr;
-  for (; old; previous = old, old = old->next) {
-    if (!same_targets(rule, old) || !same_prereqs(rule->prereqs, old->prereqs)) continue;
+  if (pattern_rule* old = same_rule(rule)) {
     if (!override_old) {
       release_rule(rule);
       return false;
     }
+    pattern_rule* previous = nullptr;
+    if (old != pattern_rules) {
+      previous = pattern_rules;
+      while (previous->next != old) previous = previous->next;
+    }
     unlink_rule(old, previous);
     release_rule(old);
-    break;
   }
   append_rule(rule);
-  note_in_filter(rule, prereqs);
   return true;
 }
 
@@ -176,7 +166,7 @@ void reset_pattern_rules_for_tests() {
     pattern_rules = next;
   }
   last_pattern_rule = nullptr;
-  std::memset(identity_filter, 0, sizeof identity_filter);
+  by_sole_target.clear();
   ++pattern_rule_edits;
   num_pattern_rules = most_rule_targets = most_rule_prereqs = longest_rule_prereq = longest_suffix = 0;
 }

@@ -6,6 +6,7 @@
 
 #include "graph/dir_cache.h"
 #include "graph/pattern_rules.h"
+#include "graph/recipe.h"
 #include "implicit_fixture.h"
 
 namespace graph {
@@ -38,6 +39,39 @@ TEST_F(RememberedFailureTest, MarksWhatTheFullSearchMarks) {
       EXPECT_FALSE(is_impossible((base + ".c,v").c_str()));
     }
   }
+}
+
+// A failure down a chain of intermediate files is remembered with the marks
+// it made at every depth, also for targets with prerequisites of their own.
+TEST_F(RememberedFailureTest, ChainFailureMarksEveryDepth) {
+  read(
+      "%: %.o ; link\n%.o: %.c ; cc\n%.c: %.y ; yacc\n%:: s.% ; get\n"
+      "fast/a: fast/z\nfast/b: fast/z\nfast/c: fast/z\nown/d: own/d.o\n"
+      "full/a: full/z\nfull/b: full/z\nfull/c: full/z\n");
+  complete();
+  make_file("fast/z");
+  make_file("full/z");
+  bool found = true;
+  std::string trace;
+  for (const char* stem : {"a", "b", "c"}) {
+    search((std::string("fast/") + stem).c_str(), &found);
+    EXPECT_FALSE(found) << stem;
+    search((std::string("full/") + stem).c_str(), &found, &trace);
+    EXPECT_FALSE(found) << stem;
+  }
+  for (const char* dir : {"fast/", "full/"}) {
+    for (const char* stem : {"a", "b", "c"}) {
+      const std::string base = std::string(dir) + stem;
+      SCOPED_TRACE(base);
+      for (const char* made : {".o", ".c", ".y"}) EXPECT_TRUE(is_impossible((base + made).c_str())) << made;
+      EXPECT_FALSE(is_impossible((base + ".y.o").c_str()));
+    }
+  }
+  // Its own prerequisite is a name of the form the failure rested on: the
+  // directory's failure would not hold for it.
+  file_node* own = search("own/d", &found);
+  EXPECT_TRUE(found);
+  EXPECT_STREQ(" link\n", own->recipe->text);
 }
 
 TEST_F(RememberedFailureTest, LooksAgainAfterEachKindOfChange) {

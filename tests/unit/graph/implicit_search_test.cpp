@@ -183,6 +183,26 @@ TEST_F(ImplicitTest, LongChainEnds) {
   EXPECT_TRUE(file_find("y.1")->is_intermediate);
 }
 
+// Each link of a chain is a search that waits for the next one; tens of
+// thousands of links must not take the stack with them.
+TEST_F(ImplicitTest, ChainOfManyLinksNeedsNoStack) {
+  constexpr int links = 40000;
+  std::string text;
+  for (int i = 1; i <= links; ++i)
+    text += "%." + std::to_string(i) + ": %." + std::to_string(i - 1) + " ; step\n";
+  read(text.c_str());
+  complete();
+  make_file("z.0");
+  bool found = false;
+  search(("z." + std::to_string(links)).c_str(), &found);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(file_find("z.1")->is_intermediate);
+  EXPECT_EQ("z.0", prereq_names(file_find("z.1")));
+  search(("y." + std::to_string(links)).c_str(), &found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(is_impossible("y.1"));
+}
+
 TEST_F(ImplicitTest, MatchAnythingOnItselfEnds) {
   read("%: %.x ; x\n%:: %.t ; t\n");
   complete();

@@ -74,6 +74,22 @@ TEST_F(PatternRulesTest, IdenticalRules) {
   }
 }
 
+// A rule with several targets replaces a listed rule whose every target is
+// one of them, the earliest listed when two are; a rule whose targets differ
+// among themselves is replaced by none.
+TEST_F(PatternRulesTest, ReplacementOfRulesWithSeveralTargets) {
+  read(
+      "%.y1: %.c1 ; y\n%.x1: %.c1 ; x\n%.x1 %.y1: %.c1 ; both\n"
+      "%.t2 %.t2: %.c2 ; twice\n%.t2: %.c2 ; one\n"
+      "%.x3 %.y3: %.c3 ; both3\n%.x3: %.c3 ; x3\n"
+      "%.x4: %.c4 ; a\n%.x4: %.d4 ; d\n%.x4: %.c4 ; again\n");
+  complete();
+  EXPECT_EQ(
+      "%.x1: %.c1 [ x\n]; %.x1 %.y1: %.c1 [ both\n]; %.t2: %.c2 [ one\n]; %.x3 %.y3: %.c3 [ both3\n]; "
+      "%.x3: %.c3 [ x3\n]; %.x4: %.d4 [ d\n]; %.x4: %.c4 [ again\n]",
+      rule_list());
+}
+
 // A makefile rule wins over a later converted or built-in identical rule.
 TEST_F(PatternRulesTest, EarlierRuleWinsWithoutOverride) {
   read(".SUFFIXES: .w .c\n.w.c: ; suffix\n%.c: %.w %.ch ; mine\n");
