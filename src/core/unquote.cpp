@@ -23,14 +23,70 @@ char* skip_reference(char* p) {
   return end ? const_cast<char*>(end) : p + std::strlen(p);
 }
 
+// The characters a scan for some classes stops at, as a set for the C
+// library's searches, which look at many bytes per step: a rule line is
+// scanned several times, mostly over text that holds none of them.  A set
+// of more than a few characters (cc_fn_name) is walked through the class map.
+struct stop_set {
+  uint16_t classes = 0;
+  bool by_map = false;
+  char members[16] = {};  // NUL-terminated; the terminator of the text always stops too
+};
+
+constexpr size_t cached_sets = 16;
+stop_set sets[cached_sets];
+size_t set_count = 0;
+
+void fill_set(stop_set* set, uint16_t classes) {
+  set->classes = classes;
+  size_t count = 0;
+  for (int c = 1; c < 256; ++c) {
+    if (!char_is(static_cast<char>(c), classes)) continue;
+    if (count + 1 == sizeof set->members) {
+      set->by_map = true;
+      return;
+    }
+    set->members[count++] = static_cast<char>(c);
+  }
+  set->members[count] = '\0';
+}
+
+// The set for `classes`, made on first use; the few class combinations the
+// reader scans for stay cached.
+const stop_set& set_for(uint16_t classes, stop_set* spare) {
+  for (size_t i = 0; i < set_count; ++i) {
+    if (sets[i].classes == classes) return sets[i];
+  }
+  stop_set* set = set_count < cached_sets ? &sets[set_count++] : spare;
+  fill_set(set, classes);
+  return *set;
+}
+
+// The first character at or after `p` in the set, or the text's end.
+char* find_stop(char* p, const stop_set& set) {
+  if (set.by_map) {
+    const uint16_t stop = static_cast<uint16_t>(set.classes | cc_nul);
+    while (!char_is(*p, stop)) ++p;
+    return p;
+  }
+  if (set.members[1] == '\0') {
+    char* found = std::strchr(p, set.members[0]);
+    return found ? found : p + std::strlen(p);
+  }
+  return p + std::strcspn(p, set.members);
+}
+
 }  // namespace
 
 char* scan_unquoted(char* text, uint16_t classes) {
-  uint16_t stop = static_cast<uint16_t>(classes | cc_nul);
+  classes = static_cast<uint16_t>(classes & ~cc_nul);
+  if (classes == 0) return nullptr;
+  stop_set spare;
+  const stop_set& set = set_for(classes, &spare);
   bool references = (classes & cc_dollar) != 0;
   char* p = text;
   for (;;) {
-    while (!char_is(*p, stop)) ++p;
+    p = find_stop(p, set);
     if (*p == '\0') return nullptr;
     if (references && *p == '$') {
       p = skip_reference(p);

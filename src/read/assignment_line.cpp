@@ -24,12 +24,26 @@ bool has_operator(const char* text) {
   return vars::scan_assignment(text, &scanned) != nullptr;
 }
 
+// True when the word [word, end) is one the recogniser reads before an
+// operator or as the assignment itself.
+bool is_leading_word(const char* word, size_t length) {
+  return word_is(word, length, "export") || word_is(word, length, "override") ||
+         word_is(word, length, "private") || word_is(word, length, "define") ||
+         word_is(word, length, "undefine");
+}
+
 }  // namespace
 
 const char* recognise_assignment(const char* line, unsigned* modifiers) {
   *modifiers = 0;
   const char* start = core::skip_blanks(line);
   if (*start == '\0') return start;
+  // Every operator holds a '=', and without one only a define or undefine
+  // after the modifier words makes an assignment: most lines (rules) are
+  // told apart by one fast search instead of a scan for operators.
+  if (std::strchr(start, '=') == nullptr &&
+      !is_leading_word(start, static_cast<size_t>(core::word_end(start) - start)))
+    return start;
   if (has_operator(start)) {
     *modifiers = mod_assign;
     return start;

@@ -23,8 +23,10 @@ namespace {
 // "a\:b" names the file a:b: an odd run of n backslashes before a colon
 // keeps (n-1)/2 of them; an even run stays as it is.
 void unescape_colons(char* text) {
-  char* out = text;
-  for (const char* in = text; *in != '\0';) {
+  // Text before the first backslash stays as it is.
+  char* out = std::strchr(text, '\\');
+  if (out == nullptr) return;
+  for (const char* in = out; *in != '\0';) {
     if (*in != '\\') {
       *out++ = *in++;
       continue;
@@ -125,7 +127,6 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
   const char* first_percent = core::percent_position_interned(&targets->name);
   graph::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
   graph::prereq* prereqs = make_prereqs(prereq_text, static_pattern != nullptr, first_percent != nullptr);
-  std::free(prereq_text);
   if (first_percent) {
     record_pattern_rule(targets, first_percent, static_pattern != nullptr, double_colon, prereqs, made,
                         rule_loc);
