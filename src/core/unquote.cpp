@@ -33,12 +33,16 @@ struct stop_set {
   char members[16] = {};  // NUL-terminated; the terminator of the text always stops too
 };
 
-constexpr size_t cached_sets = 16;
-stop_set sets[cached_sets];
-size_t set_count = 0;
+// Sets by class combination, found by a hash of the classes (0 marks a free
+// slot); the few combinations callers scan for are made once.  Should more
+// combinations turn up than there are slots, the rest are made per call.
+constexpr size_t set_slots = 32;
+stop_set sets[set_slots];
+stop_set overflow;
 
 void fill_set(stop_set* set, uint16_t classes) {
   set->classes = classes;
+  set->by_map = false;
   size_t count = 0;
   for (int c = 1; c < 256; ++c) {
     if (!char_is(static_cast<char>(c), classes)) continue;
@@ -51,15 +55,17 @@ void fill_set(stop_set* set, uint16_t classes) {
   set->members[count] = '\0';
 }
 
-// The set for `classes`, made on first use; the few class combinations the
-// reader scans for stay cached.
-const stop_set& set_for(uint16_t classes, stop_set* spare) {
-  for (size_t i = 0; i < set_count; ++i) {
-    if (sets[i].classes == classes) return sets[i];
+const stop_set& set_for(uint16_t classes) {
+  size_t slot = (classes * 40503u >> 7) & (set_slots - 1);
+  for (size_t tries = 0; tries < set_slots; ++tries, slot = (slot + 1) & (set_slots - 1)) {
+    if (sets[slot].classes == classes) return sets[slot];
+    if (sets[slot].classes == 0) {
+      fill_set(&sets[slot], classes);
+      return sets[slot];
+    }
   }
-  stop_set* set = set_count < cached_sets ? &sets[set_count++] : spare;
-  fill_set(set, classes);
-  return *set;
+  fill_set(&overflow, classes);
+  return overflow;
 }
 
 // The first character at or after `p` in the set, or the text's end.
@@ -81,8 +87,7 @@ char* find_stop(char* p, const stop_set& set) {
 char* scan_unquoted(char* text, uint16_t classes) {
   classes = static_cast<uint16_t>(classes & ~cc_nul);
   if (classes == 0) return nullptr;
-  stop_set spare;
-  const stop_set& set = set_for(classes, &spare);
+  const stop_set& set = set_for(classes);
   bool references = (classes & cc_dollar) != 0;
   char* p = text;
   for (;;) {

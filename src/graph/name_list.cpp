@@ -105,15 +105,21 @@ void add_members(list_builder* list, const std::string& archive, const std::stri
   }
 }
 
-// Tilde, archive member and wildcard expansion of one assembled name.
-void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
+// Tilde, archive member and wildcard expansion of one assembled name of
+// `length` bytes.
+void expand_name(list_builder* list, core::glob_state* glob, const char* name, size_t length) {
   char* home_name = name[0] == '~' ? vars::expand_tilde(name) : nullptr;
-  if (home_name != nullptr) name = home_name;
+  if (home_name != nullptr) {
+    name = home_name;
+    length = std::strlen(name);
+  }
   std::string archive, member;
-  const bool is_member = !(list->flags & names_no_archive) && graph::is_member_name(name);
+  // Only a name ending in ')' can be a member name.
+  const bool is_member = !(list->flags & names_no_archive) && length > 0 && name[length - 1] == ')' &&
+                         graph::is_member_name(name);
   if (is_member) graph::split_member_name(name, &archive, &member);
   if (!(list->flags & names_existing_only) && std::strpbrk(name, "?*[") == nullptr) {
-    add_entry(list, name, std::strlen(name));
+    add_entry(list, name, length);
   } else if (core::glob(is_member ? archive.c_str() : name, glob) == core::glob_success) {
     for (size_t i = glob->paths.size(); i-- > 0;) {
       if (is_member) {
@@ -123,7 +129,7 @@ void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
       }
     }
   } else if (!(list->flags & names_existing_only)) {
-    add_entry(list, name, std::strlen(name));
+    add_entry(list, name, length);
   }
   std::free(home_name);
 }
@@ -215,7 +221,7 @@ void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_class
     if (flags & names_no_glob) {
       add_entry(&list, buffer.data(), buffer.size());
     } else {
-      expand_name(&list, &glob, buffer.c_str());
+      expand_name(&list, &glob, buffer.c_str(), buffer.size());
     }
   }
   working_buffer = std::move(buffer);

@@ -42,7 +42,8 @@ const char* recognise_assignment(const char* line, unsigned* modifiers) {
   // after the modifier words makes an assignment: most lines (rules) are
   // told apart by one fast search instead of a scan for operators.
   if (std::strchr(start, '=') == nullptr &&
-      !is_leading_word(start, static_cast<size_t>(core::word_end(start) - start)))
+      (std::strchr("eopdu", *start) == nullptr ||
+       !is_leading_word(start, static_cast<size_t>(core::word_end(start) - start))))
     return start;
   if (has_operator(start)) {
     *modifiers = mod_assign;

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <new>
+
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/string_cache.h"
 #include "graph/recipe.h"
 #include "graph/file_table.h"
@@ -44,11 +47,16 @@ void unescape_colons(char* text) {
 graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
                            size_t length, char prefix_char) {
   if (length == 0) return nullptr;
-  graph::recipe* made = new graph::recipe();
+  // Recipes are never freed: the record and its text share one piece of
+  // the run-long arena instead of two heap blocks per rule.
+  void* memory = core::arena_alloc(sizeof(graph::recipe) + length + 1);
+  graph::recipe* made = new (memory) graph::recipe();
   // The recipe outlives the makefile's reading; its file name must too.
   if (rule_loc->file) made->location.file = core::intern_string(rule_loc->file);
   made->location.line = recipe_line;
-  made->text = core::strndup_or_die(text, length);
+  made->text = static_cast<char*>(memory) + sizeof(graph::recipe);
+  std::memcpy(made->text, text, length);
+  made->text[length] = '\0';
   made->prefix_char = prefix_char;
   return made;
 }
