@@ -132,7 +132,7 @@ void expand_name(list_builder* list, core::glob_state* glob, const char* name, s
   } else if (!(list->flags & names_existing_only)) {
     add_entry(list, name, length);
   }
-  std::free(home_name);
+  if (home_name != nullptr) std::free(home_name);
 }
 
 // Drops leading "./" (and the slashes after it) from a word longer than two

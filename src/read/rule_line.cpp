@@ -173,7 +173,8 @@ bool assign_for_targets(rule_text* text, graph::prereq* targets) {
 // default goal; it stays pending for the recipe lines.
 void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targets) {
   pending_rule* rule = &state->rule;
-  core::scan_unquoted(text->rest, core::cc_equals);
+  // Only the unquoting matters here, and only a '=' has backslashes to halve.
+  if (std::strchr(text->rest, '=') != nullptr) core::scan_unquoted(text->rest, core::cc_equals);
   rule->prefix_char = vars::recipe_prefix;
   state->drop_recipe_lines = false;
   std::string& deps = *text->tail;
