@@ -262,29 +262,35 @@ void ht_stats_line(const hash_table* table, FILE* stream) {
   std::fprintf(stream, "Collisions=%u/%u=%.0f%%", table->collision_count, table->lookup_count, collisions);
 }
 
-uint32_t string_hash_primary(const char* key) {
-  // Each byte is shifted by the low bits of the byte after it; the last byte
-  // is followed by the NUL and so is added unshifted.
+namespace {
+
+// Σ b[i] << (b[i+1] & mask) up to the NUL, two bytes a round: every name
+// interned or looked up is hashed, and the loop's own steps cost as much as
+// the sum.
+template <uint32_t mask>
+uint32_t shifted_sum(const char* key) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
   uint32_t h = 0;
-  for (uint32_t c = *p; c != 0;) {
-    uint32_t next = *++p;
-    h += c << (next & 15);
-    c = next;
+  uint32_t c = p[0];
+  while (c != 0) {
+    const uint32_t next = p[1];
+    h += c << (next & mask);
+    if (next == 0) break;
+    const uint32_t after = p[2];
+    h += next << (after & mask);
+    c = after;
+    p += 2;
   }
   return h;
 }
 
-uint32_t string_hash_step(const char* key) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
-  uint32_t h = 0;
-  for (uint32_t c = *p; c != 0;) {
-    uint32_t next = *++p;
-    h += c << (next & 7);
-    c = next;
-  }
-  return h;
-}
+}  // namespace
+
+// Each byte is shifted by the low bits of the byte after it; the last byte
+// is followed by the NUL and so is added unshifted.
+uint32_t string_hash_primary(const char* key) { return shifted_sum<15>(key); }
+
+uint32_t string_hash_step(const char* key) { return shifted_sum<7>(key); }
 
 uint32_t string_hash_primary_n(const char* key, size_t n) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(key);

@@ -1,7 +1,8 @@
 // The name-list parser.  Names are split at unquoted blanks and stop
-// characters, assembled in one working buffer (which also holds the archive
-// part while a group lib(a b) is open), then expanded and appended at the
-// tail of the list: one intern per name, no walk over the list.
+// characters and taken where they stand in the text (a working buffer holds
+// the names of an archive group lib(a b) while it is open), then expanded
+// and appended at the tail of the list: one intern per name, no walk over
+// the list.
 #include "graph/name_list.h"
 
 #include <cstdlib>
@@ -105,15 +106,21 @@ void add_members(list_builder* list, const std::string& archive, const std::stri
   }
 }
 
-// Tilde, archive member and wildcard expansion of one assembled name.
-void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
+// Tilde, archive member and wildcard expansion of one assembled name of
+// `length` bytes.
+void expand_name(list_builder* list, core::glob_state* glob, const char* name, size_t length) {
   char* home_name = name[0] == '~' ? vars::expand_tilde(name) : nullptr;
-  if (home_name != nullptr) name = home_name;
+  if (home_name != nullptr) {
+    name = home_name;
+    length = std::strlen(name);
+  }
   std::string archive, member;
-  const bool is_member = !(list->flags & names_no_archive) && graph::is_member_name(name);
+  // Only a name ending in ')' can be a member name.
+  const bool is_member = !(list->flags & names_no_archive) && length > 0 && name[length - 1] == ')' &&
+                         graph::is_member_name(name);
   if (is_member) graph::split_member_name(name, &archive, &member);
   if (!(list->flags & names_existing_only) && std::strpbrk(name, "?*[") == nullptr) {
-    add_entry(list, name, std::strlen(name));
+    add_entry(list, name, length);
   } else if (core::glob(is_member ? archive.c_str() : name, glob) == core::glob_success) {
     for (size_t i = glob->paths.size(); i-- > 0;) {
       if (is_member) {
@@ -123,9 +130,9 @@ void expand_name(list_builder* list, core::glob_state* glob, const char* name) {
       }
     }
   } else if (!(list->flags & names_existing_only)) {
-    add_entry(list, name, std::strlen(name));
+    add_entry(list, name, length);
   }
-  std::free(home_name);
+  if (home_name != nullptr) std::free(home_name);
 }
 
 // Drops leading "./" (and the slashes after it) from a word longer than two
@@ -151,31 +158,33 @@ struct archive_group {
   bool closer_missing = false;  // a failed look-ahead covers every later word too
 };
 
-// Puts the name of `word` into `buffer`, opening, continuing or closing an
-// archive group; false when the word gives no name ("lib(" or ")" alone).
-bool assemble_name(std::string* buffer, archive_group* group, const char* word, size_t length, const char* rest,
-                   uint16_t stops) {
-  const char* open = group->prefix == 0 ? static_cast<const char*>(std::memchr(word, '(', length)) : nullptr;
-  if (open != nullptr && word[0] != '(' && word[length - 1] != ')' && !group->closer_missing) {
+// The name of the word at *word (*length bytes): the word itself, or inside
+// an archive group the name assembled in `buffer` (*word and *length then
+// describe that); false when the word gives no name ("lib(" or ")" alone).
+bool assemble_name(std::string* buffer, archive_group* group, const char** word, size_t* length,
+                   const char* rest, uint16_t stops) {
+  const char* text = *word;
+  size_t size = *length;
+  const char* open = group->prefix == 0 ? static_cast<const char*>(std::memchr(text, '(', size)) : nullptr;
+  if (open != nullptr && text[0] != '(' && text[size - 1] != ')' && !group->closer_missing) {
     if (closer_ahead(rest, stops)) {
-      group->prefix = static_cast<size_t>(open - word) + 1;
-      buffer->assign(word, group->prefix);
-      word += group->prefix;
-      length -= group->prefix;
+      group->prefix = static_cast<size_t>(open - text) + 1;
+      buffer->assign(text, group->prefix);
+      text += group->prefix;
+      size -= group->prefix;
     } else {
       group->closer_missing = true;
     }
   }
-  if (group->prefix == 0) {
-    buffer->assign(word, length);
-    return true;
-  }
-  const bool closing = length > 0 && word[length - 1] == ')';
+  if (group->prefix == 0) return true;
+  const bool closing = size > 0 && text[size - 1] == ')';
   buffer->resize(group->prefix);
-  buffer->append(word, length);
+  buffer->append(text, size);
   if (closing) group->prefix = 0;
-  if (length == 0 || (closing && length == 1)) return false;
+  if (size == 0 || (closing && size == 1)) return false;
   if (!closing) *buffer += ')';
+  *word = buffer->data();
+  *length = buffer->size();
   return true;
 }
 
@@ -192,7 +201,6 @@ void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_class
   core::glob_state glob;
   if (!(flags & names_no_glob)) graph::setup_glob_hooks(&glob);
   std::string buffer = std::move(working_buffer);
-  buffer.reserve(std::strlen(p) + 1);
   list_builder list;
   list.make_entry = make_entry;
   list.prefix = prefix;
@@ -207,16 +215,19 @@ void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_class
     size_t length = static_cast<size_t>(end - p);
     p = end;
     if (!(flags & names_no_strip)) strip_dot_slash(&word, &length);
-    if (flags & names_no_archive) {
-      buffer.assign(word, length);
-    } else if (!assemble_name(&buffer, &group, word, length, p, stops)) {
-      continue;
-    }
+    if (!(flags & names_no_archive) && !assemble_name(&buffer, &group, &word, &length, p, stops)) continue;
+    // A name still standing in the text (it ends at `end`, before a blank or
+    // stop character) is ended there for the moment instead of copied; an
+    // assembled name, or the "./" left of a word, is terminated already.
+    char* cut = word[length] != '\0' ? end : nullptr;
+    const char cut_char = cut != nullptr ? *cut : '\0';
+    if (cut != nullptr) *cut = '\0';
     if (flags & names_no_glob) {
-      add_entry(&list, buffer.data(), buffer.size());
+      add_entry(&list, word, length);
     } else {
-      expand_name(&list, &glob, buffer.c_str());
+      expand_name(&list, &glob, word, length);
     }
+    if (cut != nullptr) *cut = cut_char;
   }
   working_buffer = std::move(buffer);
   *cursor = p;

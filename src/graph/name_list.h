@@ -23,7 +23,8 @@ using entry_maker = void* (*)();
 // *cursor there.  Each entry is a record made by `make_entry` whose first two
 // fields are the next entry and the name, `prefix` (may be null) put before
 // each name.  Returns the first entry in order, or null when no names came.
-// The text is modified: quoting backslashes are halved in place.
+// The text is modified: quoting backslashes are halved in place (and each
+// name is ended in place while it is expanded, then the text restored).
 void* parse_name_list(char** cursor, entry_maker make_entry, uint16_t stop_classes, const char* prefix,
                       unsigned flags);
 

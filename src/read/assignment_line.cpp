@@ -5,7 +5,9 @@
 #include "read/assignment_line_internal.h"
 
 #include <cstring>
+#include <string_view>
 
+#include "core/char_class.h"
 #include "core/text.h"
 #include "read/define_internal.h"
 #include "read/eval_state_internal.h"
@@ -24,12 +26,28 @@ bool has_operator(const char* text) {
   return vars::scan_assignment(text, &scanned) != nullptr;
 }
 
+// True when `text` starts with a word the recogniser reads before an
+// operator or as the assignment itself, ended by a blank or the end of text.
+bool starts_with_leading_word(const char* text) {
+  static constexpr std::string_view words[] = {"export", "override", "private", "define", "undefine"};
+  for (std::string_view word : words) {
+    if (text[0] == word[0] && std::strncmp(text, word.data(), word.size()) == 0 &&
+        (text[word.size()] == '\0' || core::is_blank(text[word.size()])))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* recognise_assignment(const char* line, unsigned* modifiers) {
   *modifiers = 0;
   const char* start = core::skip_blanks(line);
   if (*start == '\0') return start;
+  // Every operator holds a '=', and without one only a define or undefine
+  // after the modifier words makes an assignment: most lines (rules) are
+  // told apart by one fast search instead of a scan for operators.
+  if (std::strchr(start, '=') == nullptr && !starts_with_leading_word(start)) return start;
   if (has_operator(start)) {
     *modifiers = mod_assign;
     return start;

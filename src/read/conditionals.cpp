@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/alloc.h"
 #include "core/char_class.h"
@@ -23,13 +24,13 @@ enum cond_word { word_none, word_ifdef, word_ifndef, word_ifeq, word_ifneq, word
 
 cond_word classify(const char* word, size_t length) {
   struct entry {
-    const char* text;
+    std::string_view text;  // sized at compile time: every line is matched against these
     cond_word kind;
   };
   static constexpr entry words[] = {{"ifdef", word_ifdef}, {"ifndef", word_ifndef}, {"ifeq", word_ifeq},
                                     {"ifneq", word_ifneq}, {"else", word_else},     {"endif", word_endif}};
   for (const entry& e : words) {
-    if (std::strlen(e.text) == length && std::memcmp(e.text, word, length) == 0) return e.kind;
+    if (e.text.size() == length && std::memcmp(e.text.data(), word, length) == 0) return e.kind;
   }
   return word_none;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/char_class.h"
 #include "core/free_list.h"
@@ -38,7 +39,7 @@ enum directive_kind {
 };
 
 struct directive_word {
-  const char* text;
+  std::string_view text;  // its length known without measuring: every line is matched against the table
   directive_kind kind;
   bool quiet;  // -include, sinclude and -load do not report failures
 };
@@ -151,7 +152,7 @@ void set_search_paths_from(const char* rest) {
 bool eval_directive(eval_state* state, const char* word, size_t length, char* rest) {
   const directive_word* found = nullptr;
   for (const directive_word& d : directive_words) {
-    if (std::strlen(d.text) == length && std::memcmp(d.text, word, length) == 0) {
+    if (d.text.size() == length && std::memcmp(d.text.data(), word, length) == 0) {
       found = &d;
       break;
     }

@@ -76,7 +76,9 @@ void eval_line(eval_state* state, char* line) {
     return;
   }
   if (*copy == '\0') return;
-  char* word_stop = const_cast<char*>(core::word_end(copy));
+  // The first word ends at a blank or the end of text (as core::word_end
+  // has it), found by the C library's many-bytes-a-step search.
+  char* word_stop = copy + std::strcspn(copy, " \t");
   size_t word_length = static_cast<size_t>(word_stop - copy);
   char* rest = core::skip_blanks(word_stop);
   if (state->skipping_define_body) {

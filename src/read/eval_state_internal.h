@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace graph {
 struct prereq;
@@ -17,7 +18,8 @@ struct pending_rule {
   graph::prereq* targets = nullptr;       // name-list entries; null: no rule pending
   const char* static_pattern = nullptr;   // interned target pattern of a static pattern rule
   const char* pattern_percent = nullptr;  // its unescaped '%'
-  char* prereq_text = nullptr;            // owned; null when the rule has none
+  char* prereq_text = nullptr;            // in prereq_buffer; null when the rule has none
+  std::string prereq_buffer;              // reused from rule to rule
   bool double_colon = false;
   char prefix_char = '\t';  // recipe prefix in force on the rule line
   unsigned long rule_line = 0;
@@ -36,6 +38,10 @@ struct eval_state {
   bool skipping = false;              // the conditional stack says skip
   char* scratch = nullptr;            // working copy of the line, reused
   size_t scratch_size = 0;
+  // Working texts of a rule line, reused from line to line: the expanded
+  // words up to the colon, and the text after it.
+  std::string rule_words;
+  std::string rule_tail;
   long line_count = 0;  // physical lines of the current line, added to where after it
 };
 

@@ -33,7 +33,8 @@ namespace {
 // Where the text of a rule line stands once its targets are known.
 struct rule_text {
   const run::source_loc* where = nullptr;  // the rule line
-  std::string expanded;                    // the expanded words, up to and with the rule colon's text
+  std::string* expanded = nullptr;         // the expanded words, up to and with the rule colon's text
+  std::string* tail = nullptr;             // working text after the colon
   size_t after_colon = 0;                  // in `expanded`, past the colon or colons
   bool double_colon = false;
   char* rest = nullptr;              // the line as read after the expanded words
@@ -136,18 +137,21 @@ void take_static_pattern(char* text, pending_rule* rule, const run::source_loc* 
   rule->pattern_percent = percent;
 }
 
-// Owned copy of `text` without white space at either end; null when empty.
-char* trimmed_copy(const char* text) {
+// Copy of `text` in `buffer` without white space at either end; null when empty.
+char* trimmed_copy(const char* text, std::string* buffer) {
   while (core::is_space(*text)) ++text;
   size_t length = std::strlen(text);
   while (length > 0 && core::is_space(text[length - 1])) --length;
-  return length == 0 ? nullptr : core::strndup_or_die(text, length);
+  if (length == 0) return nullptr;
+  buffer->assign(text, length);
+  return buffer->data();
 }
 
 // "targets: NAME = value": true when the text after the colon is an
 // assignment, which is then made for every target.
 bool assign_for_targets(rule_text* text, graph::prereq* targets) {
-  std::string combined = text->expanded.substr(text->after_colon);
+  std::string& combined = *text->tail;
+  combined.assign(*text->expanded, text->after_colon);
   combined += text->rest;
   unsigned modifiers = 0;
   const char* start = recognise_assignment(combined.c_str(), &modifiers);
@@ -169,10 +173,12 @@ bool assign_for_targets(rule_text* text, graph::prereq* targets) {
 // default goal; it stays pending for the recipe lines.
 void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targets) {
   pending_rule* rule = &state->rule;
-  core::scan_unquoted(text->rest, core::cc_equals);
+  // Only the unquoting matters here, and only a '=' has backslashes to halve.
+  if (std::strchr(text->rest, '=') != nullptr) core::scan_unquoted(text->rest, core::cc_equals);
   rule->prefix_char = vars::recipe_prefix;
   state->drop_recipe_lines = false;
-  std::string deps = text->expanded.substr(text->after_colon);
+  std::string& deps = *text->tail;
+  deps.assign(*text->expanded, text->after_colon);
   deps += vars::expand_text(text->rest);
   if (!text->raw_recipe && !text->has_recipe) {
     if (char* semi = core::scan_unquoted(deps.data(), core::cc_semicolon)) {
@@ -187,7 +193,7 @@ void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targe
     take_static_pattern(prereqs, rule, text->where);
     prereqs = colon + 1;
   }
-  rule->prereq_text = trimmed_copy(prereqs);
+  rule->prereq_text = trimmed_copy(prereqs, &rule->prereq_buffer);
   if (text->raw_recipe || text->has_recipe) {
     const char* recipe = text->raw_recipe ? text->raw_recipe : text->recipe.c_str();
     rule->recipe_line = rule->rule_line;
@@ -203,6 +209,8 @@ void take_ordinary_rule(eval_state* state, rule_text* text, graph::prereq* targe
 void handle_rule_line(eval_state* state, char* line) {
   rule_text text;
   text.where = state->source ? &state->source->where : nullptr;
+  text.expanded = &state->rule_words;
+  text.tail = &state->rule_tail;
   if (line[0] == vars::recipe_prefix) run::msg_fatal(text.where, "recipe commences before first target");
   end_pending_rule(state);
   state->rule.rule_line = text.where ? text.where->line : 0;
@@ -230,11 +238,12 @@ void handle_rule_line(eval_state* state, char* line) {
   }
   // The expanded words move out of the shared buffer: splitting names may
   // expand $(HOME), and expanding the rest of the line reuses the buffer.
-  text.expanded.assign(vars::output_buffer);
-  text.double_colon = text.expanded[colon_at + 1] == ':';
+  std::string& expanded = *text.expanded;
+  expanded.assign(vars::output_buffer);
+  text.double_colon = expanded[colon_at + 1] == ':';
   text.after_colon = colon_at + (text.double_colon ? 2 : 1);
-  text.expanded[colon_at] = '\0';
-  char* cursor = core::skip_blanks(text.expanded.data());
+  expanded[colon_at] = '\0';
+  char* cursor = core::skip_blanks(expanded.data());
   graph::prereq* targets = graph::parse_name_list_of<graph::prereq>(&cursor, 0, nullptr, 0);
   if (!targets) {
     state->drop_recipe_lines = true;

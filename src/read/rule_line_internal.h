@@ -32,8 +32,8 @@ struct rule_word {
 rule_word next_rule_word(const char* position);
 
 // Records one rule: explicit targets into the file table, a pattern rule into
-// the pattern-rule list.  Takes over `targets` (freed) and `prereq_text`
-// (edited in place, then released); the recipe text is copied.
+// the pattern-rule list.  Takes over `targets` (freed); `prereq_text` (the
+// caller's) is edited in place; the recipe text is copied.
 void record_rule(graph::prereq* targets, const char* static_pattern, const char* pattern_percent,
                  char* prereq_text, unsigned long recipe_line, const char* recipe_text, size_t recipe_length,
                  bool double_colon, char prefix_char, const run::source_loc* rule_loc);

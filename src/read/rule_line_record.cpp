@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <new>
+
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/string_cache.h"
 #include "graph/recipe.h"
 #include "graph/file_table.h"
@@ -23,8 +26,10 @@ namespace {
 // "a\:b" names the file a:b: an odd run of n backslashes before a colon
 // keeps (n-1)/2 of them; an even run stays as it is.
 void unescape_colons(char* text) {
-  char* out = text;
-  for (const char* in = text; *in != '\0';) {
+  // Text before the first backslash stays as it is.
+  char* out = std::strchr(text, '\\');
+  if (out == nullptr) return;
+  for (const char* in = out; *in != '\0';) {
     if (*in != '\\') {
       *out++ = *in++;
       continue;
@@ -42,11 +47,16 @@ void unescape_colons(char* text) {
 graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe_line, const char* text,
                            size_t length, char prefix_char) {
   if (length == 0) return nullptr;
-  graph::recipe* made = new graph::recipe();
+  // Recipes are never freed: the record and its text share one piece of
+  // the run-long arena instead of two heap blocks per rule.
+  void* memory = core::arena_alloc(sizeof(graph::recipe) + length + 1);
+  graph::recipe* made = new (memory) graph::recipe();
   // The recipe outlives the makefile's reading; its file name must too.
   if (rule_loc->file) made->location.file = core::intern_string(rule_loc->file);
   made->location.line = recipe_line;
-  made->text = core::strndup_or_die(text, length);
+  made->text = static_cast<char*>(memory) + sizeof(graph::recipe);
+  std::memcpy(made->text, text, length);
+  made->text[length] = '\0';
   made->prefix_char = prefix_char;
   return made;
 }
@@ -125,7 +135,6 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
   const char* first_percent = core::percent_position_interned(&targets->name);
   graph::recipe* made = make_recipe(rule_loc, recipe_line, recipe_text, recipe_length, prefix_char);
   graph::prereq* prereqs = make_prereqs(prereq_text, static_pattern != nullptr, first_percent != nullptr);
-  std::free(prereq_text);
   if (first_percent) {
     record_pattern_rule(targets, first_percent, static_pattern != nullptr, double_colon, prereqs, made,
                         rule_loc);

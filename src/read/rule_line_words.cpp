@@ -2,6 +2,8 @@
 // references whole, so "$(a:.c=.o): x" has the name word "$(a:.c=.o)".
 #include "read/rule_line_internal.h"
 
+#include <cstring>
+
 #include "core/char_class.h"
 #include "platform/drive_letters.h"
 
@@ -36,6 +38,8 @@ bool drive_colon(const char* word, const char* colon) {
 const char* name_word_end(const char* word) {
   const char* p = word;
   for (;;) {
+    // Only these characters end the word or need a closer look.
+    p += std::strcspn(p, " \t=+?:$\\");
     const char c = *p;
     if (c == '\0' || core::is_blank(c) || c == '=') return p;
     if ((c == '+' || c == '?') && p[1] == '=') return p;

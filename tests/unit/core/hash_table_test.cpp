@@ -232,5 +232,32 @@ TEST(HashTable, StringHashPair) {
   }
 }
 
+TEST(HashTable, StringHashesFollowTheirSum) {
+  // Keys of every length from 0 to 40 with bytes of the whole range, odd and
+  // even lengths alike, against the sum written out byte by byte.
+  uint32_t seed = 7;
+  for (size_t length = 0; length <= 40; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      std::string key;
+      for (size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        key += static_cast<char>(1 + (seed >> 16) % 255);
+      }
+      uint32_t primary = 0, step = 0;
+      for (size_t i = 0; i < length; ++i) {
+        const uint32_t byte = static_cast<unsigned char>(key[i]);
+        const uint32_t next = i + 1 < length ? static_cast<unsigned char>(key[i + 1]) : 0;
+        primary += byte << (next & 15);
+        step += byte << (next & 7);
+      }
+      SCOPED_TRACE(testing::Message() << "length " << length << " round " << round);
+      EXPECT_EQ(primary, string_hash_primary(key.c_str()));
+      EXPECT_EQ(step, string_hash_step(key.c_str()));
+      EXPECT_EQ(primary, string_hash_primary_n(key.c_str(), length));
+      EXPECT_EQ(step, string_hash_step_n(key.c_str(), length));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace core

@@ -37,6 +37,11 @@ TEST(ReaderAssignment, RecogniseAssignment) {
       {"unexport A = 1", 0, "unexport A = 1"},
       {"exported = 1", mod_assign, "exported = 1"},
       {"override a: b", mod_override, "override a: b"},
+      {"defined x", 0, "defined x"},
+      {"definex", 0, "definex"},
+      {"private", mod_private, "private"},
+      {"out/a.o: src/a.c inc/a.h", 0, "out/a.o: src/a.c inc/a.h"},
+      {"export out: in", mod_export, "export out: in"},
       {"", 0, ""},
   };
   core::build_char_class_map();
