@@ -27,7 +27,8 @@ DWORD WINAPI run_deep(LPVOID raw) {
 
 void run_on_deep_stack(void (*work)(void*), void* argument) {
   deep_start start{work, argument};
-  HANDLE thread = CreateThread(nullptr, deep_stack_size, run_deep, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  HANDLE thread =
+      CreateThread(nullptr, deep_stack_size, run_deep, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (thread == nullptr) {
     work(argument);
     return;

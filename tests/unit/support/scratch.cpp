@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/working_dir.h"
 
 namespace test_support {
 
@@ -34,7 +35,7 @@ std::vector<live_dir>& live_dirs() {
 void remove_own_dirs_at_exit() {
   // Windows keeps the working directory from being removed: leave it.
   std::error_code error;
-  fs::current_path(fs::temp_directory_path(error), error);
+  change_dir(fs::temp_directory_path(error).string());
   long self = platform::current_process_id();
   for (const live_dir& dir : live_dirs()) {
     if (dir.owner == self) remove_tree(dir.path);
@@ -137,10 +138,7 @@ std::string current_dir() {
   return error ? std::string() : dir.generic_string();
 }
 
-bool change_dir(const std::string& path) {
-  std::error_code error;
-  fs::current_path(path, error);
-  return !error;
-}
+// Through the program's own call, which also forgets the directory it read.
+bool change_dir(const std::string& path) { return platform::change_directory(path.c_str()) == 0; }
 
 }  // namespace test_support
