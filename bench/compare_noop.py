@@ -6,8 +6,8 @@ every source and header without a rule of its own goes through implicit
 search.  For each target count it generates the graph (gen_noop_graph.py) in a scratch
 directory, checks that both tools have nothing to do, then runs them in
 alternation and prints the median wall time of each, the ratio
-qormake/ninja, the peak resident set (from /usr/bin/time -f %M when present)
-and, with more than one count, the time ratio of the largest count to the
+qormake/ninja, the peak resident set (one more run under /usr/bin/time -f %M,
+when present) and, with more than one count, the time ratio of the largest count to the
 smallest (linearity).
 
 usage: compare_noop.py --program build/default/qormake [--ninja /usr/bin/ninja]
@@ -23,45 +23,70 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
 TIME = "/usr/bin/time"
 
 
-def run_once(argv, cwd):
-    """Wall seconds and peak RSS in kB (None without /usr/bin/time)."""
-    rss_file = None
-    if os.access(TIME, os.X_OK):
-        fd, rss_file = tempfile.mkstemp()
-        os.close(fd)
-        argv = [TIME, "-f", "%M", "-o", rss_file] + argv
-    start = time.perf_counter()
+def run_checked(argv, cwd):
+    """The output of one run, which must succeed (warms the caches too)."""
     done = subprocess.run(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("%s failed (%d):\n%s" % (argv, done.returncode, done.stderr.decode()))
-    rss = None
-    if rss_file:
+    return done.stdout.decode()
+
+
+def peak_rss(argv, cwd):
+    """Peak resident set in kB of one run, 0 without /usr/bin/time."""
+    if not os.access(TIME, os.X_OK):
+        return 0
+    fd, rss_file = tempfile.mkstemp()
+    os.close(fd)
+    try:
+        run_checked([TIME, "-f", "%M", "-o", rss_file] + argv, cwd)
         with open(rss_file) as f:
-            rss = int(f.read().split()[-1])
+            return int(f.read().split()[-1])
+    finally:
         os.unlink(rss_file)
-    return elapsed, rss, done.stdout.decode()
+
+
+def run_timed(argv, cwd):
+    """Wall seconds of one run.  The tool is started directly (no timing
+    wrapper, no pipes) and reaped at once, so the figure holds the tool's
+    own start-up and work and little else."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        start = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
+        _, status = os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - start
+    finally:
+        os.close(devnull)
+    if status != 0:
+        sys.exit("%s failed (status %d) in %s" % (argv, status, cwd))
+    return elapsed
 
 
 def measure(program, ninja, count, runs, workdir):
     root = os.path.join(workdir, "noop%d" % count)
     if not os.path.exists(os.path.join(root, "Makefile")):
         subprocess.run([sys.executable, os.path.join(HERE, "gen_noop_graph.py"), root, str(count)], check=True)
-    tools = {"qormake": [program], "ninja": [ninja]}
+    tools = {"qormake": [program], "ninja": [os.path.abspath(ninja)]}
     for name, argv in tools.items():
-        _, _, out = run_once(argv, root)  # warm the caches; check nothing runs
+        out = run_checked(argv, root)  # warm the caches; check nothing runs
         if ("Nothing to be done" if name == "qormake" else "no work to do") not in out:
             sys.exit("%s has work to do in %s:\n%s" % (name, root, out[:500]))
     times = {name: [] for name in tools}
-    rss = {name: 0 for name in tools}
-    for _ in range(runs):
-        for name, argv in tools.items():
-            elapsed, peak, _ = run_once(argv, root)
-            times[name].append(elapsed)
-            rss[name] = max(rss[name], peak or 0)
+    rss = {name: peak_rss(argv, root) for name, argv in tools.items()}
+    here = os.getcwd()
+    os.chdir(root)  # the tools start here: spawned children inherit it
+    try:
+        for _ in range(runs):
+            for name, argv in tools.items():
+                times[name].append(run_timed(argv, root))
+    finally:
+        os.chdir(here)
     return {name: (statistics.median(times[name]), rss[name]) for name in tools}
 
 
