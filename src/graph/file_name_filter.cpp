@@ -37,11 +37,11 @@ void set_bit(uint32_t bit) {
 
 // Length of the directory part of `name`, its final separator included.
 size_t dir_part(const char* name, size_t length) {
-  size_t dir = 0;
-  for (size_t i = 0; i < length; ++i)
-    if (platform::is_dir_separator(name[i])) dir = i + 1;
-  if (dir == 0 && platform::has_drive_letters() && length >= 2 && name[1] == ':') dir = 2;
-  return dir;
+  // From the end: only the file name's own characters are looked at.
+  for (size_t i = length; i > 0; --i)
+    if (platform::is_dir_separator(name[i - 1])) return i;
+  if (platform::has_drive_letters() && length >= 2 && name[1] == ':') return 2;
+  return 0;
 }
 
 }  // namespace
