@@ -3,8 +3,12 @@
 // implicit search sizes its work by.
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/alloc.h"
+#include "core/hash_table.h"
 #include "core/string_cache.h"
 #include "graph/recipe.h"
 #include "graph/dir_cache.h"
@@ -42,11 +46,49 @@ void suffix_to_pattern(const char* target, const char* source, graph::recipe* re
   make_pattern_rule(&pattern, &percent, 1, false, prereqs, recipe, false);
 }
 
+// The file entries named by two suffixes joined that have a recipe: the
+// suffix rules.  Found in one pass over the file table, which holds few
+// names starting like a suffix, instead of a look-up for each of the some
+// 1,200 ordered pairs of the default suffixes that every run converts.
+struct suffix_rules {
+  std::unordered_map<std::string_view, unsigned> ids;  // a suffix listed twice has one id
+  size_t count = 0;                                    // distinct suffixes
+  std::vector<unsigned> listed;                        // the id of each suffix in list order
+  std::vector<const file_node*> rules;                 // by source id * count + target id
+  bool starts[256] = {};                               // the first characters of the suffixes
+};
+
+void note_suffix_rule(void* item, void* raw) {
+  const file_node* file = static_cast<const file_node*>(item);
+  suffix_rules* index = static_cast<suffix_rules*>(raw);
+  if (file->recipe == nullptr || !index->starts[static_cast<unsigned char>(file->hname[0])]) return;
+  const std::string_view name = file->hname;
+  if (name.size() > 2 * size_t{longest_suffix}) return;
+  // Every way of cutting the name in two: ".a.b.c" may be ".a" + ".b.c"
+  // and ".a.b" + ".c".
+  for (size_t cut = 1; cut < name.size(); ++cut) {
+    const auto source = index->ids.find(name.substr(0, cut));
+    if (source == index->ids.end()) continue;
+    const auto target = index->ids.find(name.substr(cut));
+    if (target == index->ids.end()) continue;
+    index->rules[source->second * index->count + target->second] = file;
+  }
+}
+
+void index_suffix_rules(const file_node* suffixes, suffix_rules* index) {
+  for (const prereq* s = suffixes->prereqs; s != nullptr; s = s->next) {
+    const char* text = shown_name(s);
+    const auto entry = index->ids.emplace(text, static_cast<unsigned>(index->count));
+    if (entry.second) ++index->count;
+    index->listed.push_back(entry.first->second);
+    index->starts[static_cast<unsigned char>(text[0])] = true;
+  }
+  index->rules.assign(index->count * index->count, nullptr);
+  core::ht_visit_with(&file_table, note_suffix_rule, index);
+}
+
 }  // namespace
 
-// Every run with the built-in rules converts the ~35 default suffixes, looking
-// up each of their ~1200 ordered pairs, so the pair names are made in one
-// buffer without allocating.
 void convert_suffix_rules() {
   const file_node* suffixes = file_find(".SUFFIXES");
   longest_suffix = 0;
@@ -55,28 +97,29 @@ void convert_suffix_rules() {
     size_t length = std::strlen(shown_name(s));
     if (length > longest_suffix) longest_suffix = static_cast<unsigned>(length);
   }
-  // Two suffixes and the NUL, or "%", one suffix and the NUL.
-  std::string buffer(2 * size_t{longest_suffix} + 2, '\0');
-  char* pair = buffer.data();
+  suffix_rules index;
+  index_suffix_rules(suffixes, &index);
+  // "%" and one suffix, and the NUL.
+  std::string buffer(size_t{longest_suffix} + 2, '\0');
+  char* pattern = buffer.data();
+  size_t source_at = 0;
   for (const prereq* s = suffixes->prereqs; s != nullptr; s = s->next) {
     const char* source = shown_name(s);
-    const size_t source_length = std::strlen(source);
     // A rule with neither prerequisites nor recipe: it only keeps
     // match-anything rules off files with a known suffix.
-    suffix_to_pattern(source, nullptr, nullptr, pair);
+    suffix_to_pattern(source, nullptr, nullptr, pattern);
     const file_node* single = file_find(source);
-    if (single != nullptr && single->recipe != nullptr) suffix_to_pattern("", source, single->recipe, pair);
-    std::memcpy(pair, source, source_length);
+    if (single != nullptr && single->recipe != nullptr) suffix_to_pattern("", source, single->recipe, pattern);
+    const file_node* const* from_source = &index.rules[index.listed[source_at++] * index.count];
+    size_t target_at = 0;
     for (const prereq* t = suffixes->prereqs; t != nullptr; t = t->next) {
+      const file_node* rule = from_source[index.listed[target_at++]];
+      if (rule == nullptr) continue;
+      // A suffix is never converted to itself (".c.c" is no rule from .c).
       const char* target = shown_name(t);
-      if (target == source || std::strcmp(target, source) == 0) continue;
-      std::strcpy(pair + source_length, target);
-      const file_node* rule = file_find(pair);
-      if (rule == nullptr || rule->recipe == nullptr) continue;
-      if (std::strcmp(target, ".a") == 0) suffix_to_pattern(nullptr, source, rule->recipe, pair);
-      suffix_to_pattern(target, source, rule->recipe, pair);
-      // The conversion wrote its pattern over the pair's first part.
-      std::memcpy(pair, source, source_length);
+      if (std::strcmp(target, source) == 0) continue;
+      if (std::strcmp(target, ".a") == 0) suffix_to_pattern(nullptr, source, rule->recipe, pattern);
+      suffix_to_pattern(target, source, rule->recipe, pattern);
     }
   }
 }
