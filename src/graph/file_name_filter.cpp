@@ -28,10 +28,15 @@ uint32_t key_bit(uint32_t dir_hash, name_end end, uint32_t what, name_set among 
 
 uint32_t pair(unsigned char a, unsigned char b) { return static_cast<uint32_t>(a) << 8 | b; }
 
+// Whether a bit was set since the filter was last cleared: a run starts with
+// the filter as the program was loaded, all clear, and need not clear it.
+bool filter_used = false;
+
 void set_bit(uint32_t bit) {
   const uint64_t mask = uint64_t{1} << (bit % 64);
   if ((filter[bit / 64] & mask) != 0) return;
   filter[bit / 64] |= mask;
+  filter_used = true;
   ++file_name_filter_changes;
 }
 
@@ -76,7 +81,8 @@ void note_file_name(const char* name) {
 }
 
 void reset_file_name_filter() {
-  std::memset(filter, 0, sizeof filter);
+  if (filter_used) std::memset(filter, 0, sizeof filter);
+  filter_used = false;
   ++file_name_filter_changes;
 }
 

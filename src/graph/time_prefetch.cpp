@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "graph/file_table.h"
@@ -46,8 +47,11 @@ constexpr size_t names_per_wake = 64;
 // The reader keeps one processor busy; the walk, later, another.
 constexpr unsigned max_threads = 3;
 
+// Raw room for probes: each is made where it is queued, so a chunk costs
+// no more than the probes it holds.
 struct probe_chunk {
-  time_probe probes[probes_per_chunk];
+  alignas(time_probe) unsigned char room[probes_per_chunk * sizeof(time_probe)];
+  time_probe* at(size_t i) { return reinterpret_cast<time_probe*>(room) + i; }
 };
 
 struct prefetch_queue {
@@ -56,8 +60,9 @@ struct prefetch_queue {
   bool threads_tried = false;
   unsigned threads = 0;
   size_t queued = 0;
-  // Shared with the threads.
-  std::atomic<probe_chunk*> chunks[max_chunks] = {};
+  // Shared with the threads.  A chunk's place is filled before the first of
+  // its probes is published, and never again: no zeroing needed.
+  probe_chunk* chunks[max_chunks];
   std::atomic<size_t> published{0};
   std::atomic<size_t> claimed{0};
   std::atomic<unsigned> sleepers{0};
@@ -67,12 +72,10 @@ struct prefetch_queue {
 };
 
 // Never destroyed: a thread may still wait on it while the process exits.
-prefetch_queue& queue = *new prefetch_queue();
+prefetch_queue& queue = *new prefetch_queue;
 
 time_probe* probe_at(size_t index) {
-  return &queue.chunks[index / probes_per_chunk]
-              .load(std::memory_order_acquire)
-              ->probes[index % probes_per_chunk];
+  return queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk);
 }
 
 // Waits until the probe at `index` is published: false once the queue is
@@ -136,10 +139,9 @@ void queue_time_probe(file_node* file) {
       stop_time_prefetch();
       return;
     }
-    queue.chunks[index / probes_per_chunk].store(new probe_chunk(), std::memory_order_release);
+    queue.chunks[index / probes_per_chunk] = new probe_chunk;
   }
-  time_probe* probe =
-      &queue.chunks[index / probes_per_chunk].load(std::memory_order_relaxed)->probes[index % probes_per_chunk];
+  time_probe* probe = new (queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk)) time_probe;
   probe->name = file->name;
   probe->asked_at = run::fs_change_count;
   file->prefetch = probe;
