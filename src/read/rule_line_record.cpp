@@ -58,6 +58,7 @@ graph::recipe* make_recipe(const run::source_loc* rule_loc, unsigned long recipe
   std::memcpy(made->text, text, length);
   made->text[length] = '\0';
   made->prefix_char = prefix_char;
+  made->in_arena = true;
   return made;
 }
 

@@ -126,6 +126,8 @@ void release_run_records() {
       std::free(recipe->cmd_lines[i]);
     std::free(recipe->cmd_lines);
     std::free(recipe->line_modes);
+    // A makefile's recipe goes with the arena, given back after this.
+    if (recipe->in_arena) continue;
     std::free(recipe->text);
     delete recipe;
   }
