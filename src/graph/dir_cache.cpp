@@ -274,16 +274,48 @@ void init_dir_tables() {
   core::ht_setup(&listing_table, 199, listing_primary, listing_step, listing_compare);
 }
 
+namespace {
+
+// Whether `name` is known not to exist without asking the system: its parent
+// was listed to the end since the last change of the file system and holds
+// no such entry.  Implicit search asks for "RCS" and "SCCS" beside every
+// source directory it looks into.
+bool listed_as_missing(const char* name) {
+  const char* last = nullptr;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (platform::is_dir_separator(*c)) last = c;
+  if (last == nullptr || last == name || last[1] == '\0') return false;
+  const char* leaf = last + 1;
+  if (leaf[0] == '.' && (leaf[1] == '\0' || (leaf[1] == '.' && leaf[2] == '\0'))) return false;
+  const std::string parent(name, static_cast<size_t>(last - name));
+  dir_record key;
+  key.name = parent.c_str();
+  const dir_record* record = static_cast<dir_record*>(core::ht_lookup(&dir_table, &key));
+  if (record == nullptr || record->contents == nullptr) return false;
+  dir_listing* listing = record->contents;
+  if (listing->listed_names.slots == nullptr || listing->open_stream != nullptr ||
+      listing->path_key == nullptr || listing->checked_at != run::fs_change_count)
+    return false;
+  const listed_file* found = lookup_name(listing, leaf);
+  return found == nullptr || found->impossible;
+}
+
+}  // namespace
+
 dir_record* find_dir(const char* name) {
   if (last_record != nullptr && std::strcmp(last_record->name, name) == 0) return last_record;
   dir_record key;
   key.name = name;
   void** slot = core::ht_probe(&dir_table, &key);
   if (!core::ht_slot_empty(slot)) return last_record = static_cast<dir_record*>(*slot);
+  // Asking the parent's listing may make the marks owed to it, which can
+  // add records: the slot is probed again after it.
+  const bool missing = listed_as_missing(name);
+  slot = core::ht_probe(&dir_table, &key);
   dir_record* record = new dir_record();
   record->name = core::intern_string(name);
   core::ht_put_at(&dir_table, record, slot);
-  record->contents = find_listing(name);
+  record->contents = missing ? nullptr : find_listing(name);
   last_record = record;
   return record;
 }

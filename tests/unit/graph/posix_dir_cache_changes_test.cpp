@@ -39,6 +39,19 @@ TEST_F(DirCacheChangesTest, MissWithoutChangeAsksNothing) {
   EXPECT_NE(checked, listing->checked_at);
 }
 
+// A directory its listed parent does not hold is missing without a status
+// call of its own, until the count moves.
+TEST_F(DirCacheChangesTest, SubdirectoryMissingFromListedParent) {
+  touch("src/x.c");
+  EXPECT_TRUE(file_present("src/x.c"));
+  settle_listing(find_dir("src")->contents);
+  ASSERT_TRUE(test_support::make_dirs("src/RCS"));
+  ASSERT_TRUE(test_support::make_dirs("src/SCCS"));
+  EXPECT_EQ(nullptr, find_dir("src/RCS")->contents);
+  run::note_fs_change();
+  EXPECT_NE(nullptr, find_dir("src/SCCS")->contents);
+}
+
 // What the cache tells without reading: "absent" only where file_present
 // would answer false without looking at the disk.
 TEST_F(DirCacheChangesTest, PresenceKnownWithoutReading) {
