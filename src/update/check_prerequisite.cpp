@@ -118,8 +118,29 @@ graph::update_status look_through_or_reuse(file_node* file, unsigned depth, time
   return status;
 }
 
+struct deep_check {
+  file_node* file;
+  unsigned depth;
+  timestamp dependent_time;
+  bool* must_remake;
+  look_summary* summary;
+  graph::update_status status;
+};
+
+void check_deep(void* raw) {
+  deep_check* call = static_cast<deep_check*>(raw);
+  call->status = check_below(call->file, call->depth, call->dependent_time, call->must_remake, call->summary);
+}
+
 graph::update_status check_below(file_node* file, unsigned depth, timestamp dependent_time, bool* must_remake,
                                  look_summary* summary) {
+  // A chain of intermediate files is looked through without passing
+  // update_target: it needs the deep stack as much.
+  if (walk_needs_deep_stack(depth)) {
+    deep_check call{file, depth, dependent_time, must_remake, summary, graph::status_success};
+    walk_on_deep_stack(check_deep, &call);
+    return call.status;
+  }
   unsigned inner = depth + 1;
   file_node* first = file;
   chain_head(file)->in_progress = true;

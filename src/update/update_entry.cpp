@@ -181,7 +181,27 @@ graph::update_status remake(file_node* file, unsigned depth) {
 
 }  // namespace
 
+namespace {
+
+struct deep_update {
+  file_node* file;
+  unsigned depth;
+  graph::update_status status;
+};
+
+void update_deep(void* raw) {
+  deep_update* call = static_cast<deep_update*>(raw);
+  call->status = update_target(call->file, call->depth);
+}
+
+}  // namespace
+
 graph::update_status update_target(file_node* file, unsigned depth) {
+  if (walk_needs_deep_stack(depth)) {
+    deep_update call{file, depth, graph::status_success};
+    walk_on_deep_stack(update_deep, &call);
+    return call.status;
+  }
   file_node* head = chain_head(file);
   if (marked_this_pass(head)) {
     bool held_message = head->was_updated && head->remake_status > graph::status_none && !head->missing_ok &&

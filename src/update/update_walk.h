@@ -25,6 +25,11 @@ void set_needed_by(graph::file_node* file, graph::file_node* parent);
 
 // Updates `file` and every entry of its double-colon chain; a status.
 graph::update_status update_target(graph::file_node* file, unsigned depth);
+// True when the walk, now `depth` levels down, should go on on the deep stack
+// (platform/deep_stack.h) and is not there yet.
+bool walk_needs_deep_stack(unsigned depth);
+// Runs `work(argument)` with the walk on the deep stack.
+void walk_on_deep_stack(void (*work)(void*), void* argument);
 // Updates one entry; a status.
 graph::update_status update_entry(graph::file_node* file, unsigned depth);
 // Brings the prerequisite `file` up to date, looking through intermediate

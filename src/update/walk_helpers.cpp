@@ -8,6 +8,7 @@
 #include "run/fs_changes.h"
 #include "run/messages.h"
 #include "run/settings.h"
+#include "platform/deep_stack.h"
 #include "update/lookup_mtime.h"
 #include "update/update_walk.h"
 #include "vars/variables.h"
@@ -65,6 +66,25 @@ void find_recipe(graph::file_node* file, unsigned depth, const char* default_tex
     run::debug_trace(run::debug_implicit, depth, default_text, file->name);
     file->recipe = graph::default_rule_file->recipe;
   }
+}
+
+namespace {
+
+// Below this many levels the walk goes on on a stack of its own, deep enough
+// for chains of any length the memory holds: the process's own stack (8 MiB
+// by default) would overflow at some tens of thousands of levels.
+constexpr unsigned levels_on_first_stack = 1024;
+// Set while the walk runs on the deep stack.
+bool walking_deep = false;
+
+}  // namespace
+
+bool walk_needs_deep_stack(unsigned depth) { return depth >= levels_on_first_stack && !walking_deep; }
+
+void walk_on_deep_stack(void (*work)(void*), void* argument) {
+  walking_deep = true;
+  platform::run_on_deep_stack(work, argument);
+  walking_deep = false;
 }
 
 }  // namespace update

@@ -1,14 +1,13 @@
-// The deep stack on POSIX: a mapping reserved without committing memory
-// (pages are taken only as the stack grows into them), its lowest page kept
-// inaccessible so that an overflow still faults, given to a thread of its own.
-#include "platform/deep_stack.h"
-
+// The deep stack's thread on POSIX: a mapping reserved without taking memory
+// (pages come as the stack grows into them), whose lowest page is kept
+// inaccessible so that an overflow still faults.
 #include <pthread.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
+
+#include "platform/deep_stack.h"
 
 namespace platform {
 
@@ -16,44 +15,31 @@ namespace {
 
 constexpr size_t deep_stack_size = size_t{1} << 30;
 
-struct deep_start {
-  void (*work)(void*);
-  void* argument;
-};
-
-void* run_deep(void* raw) {
-  const deep_start* start = static_cast<const deep_start*>(raw);
-  start->work(start->argument);
+void* run_serve(void* serve) {
+  reinterpret_cast<void (*)()>(serve)();
   return nullptr;
 }
 
 }  // namespace
 
-void run_on_deep_stack(void (*work)(void*), void* argument) {
-  deep_start start{work, argument};
+bool start_deep_thread(void (*serve)()) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   void* stack = mmap(nullptr, deep_stack_size, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return false;
   pthread_attr_t attributes;
-  if (stack == MAP_FAILED) {
-    work(argument);
-    return;
+  if (pthread_attr_init(&attributes) != 0) {
+    munmap(stack, deep_stack_size);
+    return false;
   }
   pthread_t thread;
-  const bool started = mprotect(stack, page, PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0 &&
+  const bool started = mprotect(stack, page, PROT_NONE) == 0 &&
                        pthread_attr_setstack(&attributes, stack, deep_stack_size) == 0 &&
-                       pthread_create(&thread, &attributes, run_deep, &start) == 0;
-  if (!started) {
-    munmap(stack, deep_stack_size);
-    work(argument);
-    return;
-  }
+                       pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+                       pthread_create(&thread, &attributes, run_serve, reinterpret_cast<void*>(serve)) == 0;
   pthread_attr_destroy(&attributes);
-  // Every signal goes to the running thread; this one only waits for it.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, nullptr);
-  pthread_join(thread, nullptr);
+  if (!started) munmap(stack, deep_stack_size);
+  return started;
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
-// The deep stack on Windows: a thread whose stack size is a reservation only
-// (committed page by page as it grows, with the system's guard page below).
-#include "platform/deep_stack.h"
-
+// The deep stack's thread on Windows: its stack size is a reservation only,
+// committed page by page as it grows, with the system's guard page below.
 #include <windows.h>
 
 #include <cstddef>
+
+#include "platform/deep_stack.h"
 
 namespace platform {
 
@@ -12,29 +12,19 @@ namespace {
 
 constexpr size_t deep_stack_size = size_t{1} << 30;
 
-struct deep_start {
-  void (*work)(void*);
-  void* argument;
-};
-
-DWORD WINAPI run_deep(LPVOID raw) {
-  const deep_start* start = static_cast<const deep_start*>(raw);
-  start->work(start->argument);
+DWORD WINAPI run_serve(LPVOID serve) {
+  reinterpret_cast<void (*)()>(serve)();
   return 0;
 }
 
 }  // namespace
 
-void run_on_deep_stack(void (*work)(void*), void* argument) {
-  deep_start start{work, argument};
-  HANDLE thread =
-      CreateThread(nullptr, deep_stack_size, run_deep, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (thread == nullptr) {
-    work(argument);
-    return;
-  }
-  WaitForSingleObject(thread, INFINITE);
+bool start_deep_thread(void (*serve)()) {
+  HANDLE thread = CreateThread(nullptr, deep_stack_size, run_serve, reinterpret_cast<LPVOID>(serve),
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == nullptr) return false;
   CloseHandle(thread);
+  return true;
 }
 
 }  // namespace platform
