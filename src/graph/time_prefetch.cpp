@@ -42,6 +42,10 @@ constexpr size_t probes_per_chunk = 1024;
 constexpr size_t max_chunks = 4096;
 // Fewer names than this are not worth a thread: the walk takes them.
 constexpr size_t names_before_threads = 256;
+// A further thread starts after this many more names.
+constexpr size_t names_per_thread = 1024;
+// Names a thread claims at a time.
+constexpr size_t probes_per_claim = 16;
 // Sleeping threads are woken each time this many more names wait.
 constexpr size_t names_per_wake = 64;
 // The reader keeps one processor busy; the walk, later, another.
@@ -57,8 +61,9 @@ struct probe_chunk {
 struct prefetch_queue {
   // Main thread only.
   bool on = false;
-  bool threads_tried = false;
   unsigned threads = 0;
+  unsigned wanted = 0;                           // threads this machine is given
+  size_t next_thread_at = names_before_threads;  // queued names that start one more
   size_t queued = 0;
   // Shared with the threads.  A chunk's place is filled before the first of
   // its probes is published, and never again: no zeroing needed.
@@ -95,13 +100,16 @@ bool wait_for(size_t index) {
 // unless the walk claimed the probe first.
 void take_times(void*) {
   for (;;) {
-    const size_t index = queue.claimed.fetch_add(1);
-    if (index >= queue.published.load(std::memory_order_acquire) && !wait_for(index)) return;
-    time_probe* probe = probe_at(index);
-    uint8_t expected = probe_queued;
-    if (!probe->state.compare_exchange_strong(expected, probe_taking, std::memory_order_acq_rel)) continue;
-    probe->error = platform::file_mtime(probe->name, &probe->time) == 0 ? 0 : errno;
-    probe->state.store(probe_done, std::memory_order_release);
+    // Claimed a few at a time: the threads share the counter less often.
+    const size_t first = queue.claimed.fetch_add(probes_per_claim);
+    for (size_t index = first; index < first + probes_per_claim; ++index) {
+      if (index >= queue.published.load(std::memory_order_acquire) && !wait_for(index)) return;
+      time_probe* probe = probe_at(index);
+      uint8_t expected = probe_queued;
+      if (!probe->state.compare_exchange_strong(expected, probe_taking, std::memory_order_acq_rel)) continue;
+      probe->error = platform::file_mtime(probe->name, &probe->time) == 0 ? 0 : errno;
+      probe->state.store(probe_done, std::memory_order_release);
+    }
   }
 }
 
@@ -110,14 +118,23 @@ void wake_threads() {
   queue.wake.notify_all();
 }
 
-void start_threads() {
-  queue.threads_tried = true;
-  // A single processor would only take turns with the reader: then no
-  // thread starts.
-  const unsigned processors = platform::processor_count();
-  const unsigned wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
+// One more thread, while the processors and the cap allow; the next is due
+// once as many more names wait as one thread takes in the meantime.
+void start_thread() {
+  if (queue.threads == 0) {
+    // A single processor would only take turns with the reader: then no
+    // thread starts.
+    const unsigned processors = platform::processor_count();
+    queue.wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
+  }
   // Without a thread every probe stays queued and the walk takes it.
-  while (queue.threads < wanted && platform::start_background_thread(take_times, nullptr)) ++queue.threads;
+  if (queue.threads < queue.wanted && platform::start_background_thread(take_times, nullptr)) {
+    ++queue.threads;
+    queue.next_thread_at = queue.queued + names_per_thread;
+  } else {
+    queue.next_thread_at = SIZE_MAX;
+  }
+  if (queue.threads == queue.wanted) queue.next_thread_at = SIZE_MAX;
 }
 
 }  // namespace
@@ -147,10 +164,7 @@ void queue_time_probe(file_node* file) {
   file->prefetch = probe;
   queue.queued = index + 1;
   queue.published.store(index + 1);
-  if (!queue.threads_tried) {
-    if (queue.queued >= names_before_threads) start_threads();
-    return;
-  }
+  if (queue.queued >= queue.next_thread_at) start_thread();
   if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
 }
 
