@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/alloc.h"
@@ -15,6 +16,7 @@
 #include "graph/dir_cache_paths_internal.h"
 #include "graph/implicit_failures_internal.h"
 #include "graph/implicit_shortcuts.h"
+#include "graph/time_prefetch.h"
 #include "platform/dir_list.h"
 #include "platform/drive_letters.h"
 #include "platform/paths.h"
@@ -102,8 +104,11 @@ int name_compare(const void* key, const void* item) {
   return std::memcmp(a->name, b->name, a->length);
 }
 
-void setup_names(dir_listing* listing) {
-  core::ht_setup(&listing->listed_names, 107, name_primary, name_step, name_compare);
+// A listing read entry by entry starts at a size that suits most
+// directories; one read whole is sized to its entries, with room for the
+// impossible marks implicit search adds to it.
+void setup_names(dir_listing* listing, uint32_t expected = 107) {
+  core::ht_setup(&listing->listed_names, expected, name_primary, name_step, name_compare);
 }
 
 enum end_kind : uint32_t { first_char = 1, first_pair = 2, last_char = 3, last_pair = 4 };
@@ -137,6 +142,24 @@ void close_stream(dir_listing* listing) {
   --open_listing_streams;
 }
 
+// Takes in one entry of the directory.
+void take_entry(dir_listing* listing, const char* entry, size_t length, bool first_read) {
+  listed_file key;
+  key.name = entry;
+  key.length = length;
+  note_name_ends(listing, entry, length);
+  void** slot = core::ht_probe(&listing->listed_names, &key);
+  // A re-read leaves known names alone, so impossible marks survive it; the
+  // first read corrects marks made before the name was listed.
+  if (core::ht_slot_empty(slot) || first_read) {
+    listed_file* fresh = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
+    fresh->name = core::intern_string_len(entry, length);
+    fresh->length = length;
+    fresh->impossible = false;
+    if (core::ht_slot_empty(slot)) core::ht_put_at(&listing->listed_names, fresh, slot);
+  }
+}
+
 // Takes in the rest of the open stream; true as soon as `name` (may be null)
 // comes by, leaving the stream open for later questions.
 bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool first_read) {
@@ -146,21 +169,9 @@ bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool f
   for (;;) {
     const char* entry = platform::read_dir_stream(listing->open_stream);
     if (entry == nullptr) break;
-    listed_file key;
-    key.name = entry;
-    key.length = std::strlen(entry);
-    note_name_ends(listing, entry, key.length);
-    void** slot = core::ht_probe(&listing->listed_names, &key);
-    // A re-read leaves known names alone, so impossible marks survive it; the
-    // first read corrects marks made before the name was listed.
-    if (core::ht_slot_empty(slot) || first_read) {
-      listed_file* fresh = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
-      fresh->name = core::intern_string_len(entry, key.length);
-      fresh->length = key.length;
-      fresh->impossible = false;
-      if (core::ht_slot_empty(slot)) core::ht_put_at(&listing->listed_names, fresh, slot);
-    }
-    if (name != nullptr && key.length == name_length && std::memcmp(entry, name, name_length) == 0) {
+    const size_t length = std::strlen(entry);
+    take_entry(listing, entry, length, first_read);
+    if (name != nullptr && length == name_length && std::memcmp(entry, name, name_length) == 0) {
       seen = true;
       if (stop_at_name) return true;
     }
@@ -193,13 +204,29 @@ bool restart_if_changed(dir_listing* listing) {
   return true;
 }
 
+// Takes in the whole directory as read ahead.
+void take_whole(dir_listing* listing, const listing_ahead& ahead) {
+  setup_names(listing, static_cast<uint32_t>(ahead.count + ahead.count / 2 + 16));
+  ++listing->generation;
+  const char* entry = ahead.names.data();
+  for (size_t i = 0; i < ahead.count; ++i) {
+    const size_t length = std::strlen(entry);
+    take_entry(listing, entry, length, true);
+    entry += length + 1;
+  }
+}
+
 dir_listing* find_listing(const char* name) {
-  std::string stripped = name;
-  size_t keep = 1;
-  if (platform::has_drive_letters() && stripped.size() >= 2 && stripped[1] == ':') keep = 3;
-  while (stripped.size() > keep && platform::is_dir_separator(stripped.back())) stripped.pop_back();
+  const std::string stripped(name, without_final_separators(name, std::strlen(name)));
+  // Read ahead while the makefiles were read, as it would be read now.
+  const std::unique_ptr<listing_ahead> ahead = take_prefetched_listing(stripped.c_str());
   platform::dir_identity identity;
-  if (platform::dir_identity_of(stripped.c_str(), &identity) != 0) return nullptr;
+  if (ahead != nullptr) {
+    if (ahead->status_error != 0) return nullptr;
+    identity = ahead->identity;
+  } else if (platform::dir_identity_of(stripped.c_str(), &identity) != 0) {
+    return nullptr;
+  }
 
   // "sub", "sub/" and "sub//" are one directory: where listings are keyed by
   // their absolute name, that name is taken without the final separators.
@@ -221,6 +248,10 @@ dir_listing* find_listing(const char* name) {
   listing->checked_at = run::fs_change_count;
   core::ht_put_at(&listing_table, listing, slot);
 
+  if (ahead != nullptr) {
+    if (ahead->opened) take_whole(listing, *ahead);
+    return listing;
+  }
   listing->open_stream = platform::open_dir_stream(name);
   if (listing->open_stream == nullptr) return listing;
   setup_names(listing);

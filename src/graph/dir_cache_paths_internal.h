@@ -2,7 +2,9 @@
 // looked up in that listing.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace graph {
 
@@ -18,5 +20,15 @@ struct split_path {
  private:
   const char* dir_text = nullptr;
 };
+
+// The length of the directory text `dir` (of `length` characters) without
+// its final separators, as listings name their directory: "sub", "sub/" and
+// "sub//" are one directory; a root keeps its separator.
+size_t without_final_separators(const char* dir, size_t length);
+
+// The directory whose listing would hold `path`, named as a listing names
+// it: split_path's directory without its final separators.  Points into
+// `path`, or at static text for ".".
+std::string_view listing_dir_of(const char* path);
 
 }  // namespace graph

@@ -1,8 +1,9 @@
-// The queue of names whose times are taken ahead.  The main thread appends
-// probes to chunks that never move and publishes their count; one background
-// thread takes them in order.  A probe is claimed by whoever comes first:
-// when the walk reaches a file whose probe is still queued it takes the
-// status itself and the thread skips it, so no name is asked for twice.
+// The queue of names whose times are taken ahead, and of directories read
+// ahead.  The main thread appends probes to chunks that never move and
+// publishes their count; background threads take them in order.  A probe is
+// claimed by whoever comes first: when the walk reaches a file whose probe is
+// still queued it takes the status itself and the thread skips it, so no
+// name is asked for twice, and the same for a directory.
 #include "graph/time_prefetch.h"
 
 #include <atomic>
@@ -10,13 +11,20 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
+#include "graph/dir_cache_paths_internal.h"
 #include "graph/file_table.h"
+#include "graph/pattern_rules.h"
 #include "platform/background_thread.h"
 #include "run/fs_changes.h"
+#include "run/settings.h"
 
 namespace graph {
 
@@ -28,8 +36,10 @@ enum probe_state : uint8_t {
 };
 
 struct time_probe {
-  const char* name = nullptr;
-  uint64_t asked_at = 0;  // run::fs_change_count when queued
+  const char* name = nullptr;        // a file's time,
+  file_node* file = nullptr;         // taken for this entry; or
+  listing_ahead* listing = nullptr;  // a directory's listing
+  uint64_t asked_at = 0;             // run::fs_change_count when queued
   std::atomic<uint8_t> state{probe_queued};
   int error = 0;
   platform::file_time time;
@@ -50,6 +60,13 @@ constexpr size_t probes_per_claim = 16;
 constexpr size_t names_per_wake = 64;
 // The reader keeps one processor busy; the walk, later, another.
 constexpr unsigned max_threads = 3;
+
+// Hashes directory texts, so that a name's directory part is looked up
+// without a copy.
+struct dir_text_hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // Raw room for probes: each is made where it is queued, so a chunk costs
 // no more than the probes it holds.
@@ -74,6 +91,8 @@ struct prefetch_queue {
   std::atomic<bool> closed{false};
   std::mutex lock;
   std::condition_variable wake;
+  // Main thread only: the directory probes by directory.
+  std::unordered_map<std::string, time_probe*, dir_text_hash, std::equal_to<>> dirs;
 };
 
 // Never destroyed: a thread may still wait on it while the process exits.
@@ -96,8 +115,25 @@ bool wait_for(size_t index) {
   return published;
 }
 
+// Reads the directory of `ahead` to the end, as the directory cache would.
+void read_listing(listing_ahead* ahead) {
+  if (platform::dir_identity_of(ahead->path.c_str(), &ahead->identity) != 0) {
+    ahead->status_error = errno;
+    return;
+  }
+  platform::dir_stream* stream = platform::open_dir_stream(ahead->path.c_str());
+  if (stream == nullptr) return;
+  ahead->opened = true;
+  while (const char* entry = platform::read_dir_stream(stream)) {
+    ahead->names.append(entry, std::strlen(entry) + 1);
+    ++ahead->count;
+  }
+  ahead->read_failed = errno != 0 && errno != EINTR;
+  platform::close_dir_stream(stream);
+}
+
 // A thread: claims the next index, waits for its name, and takes its status
-// unless the walk claimed the probe first.
+// (or reads its directory) unless the walk claimed the probe first.
 void take_times(void*) {
   for (;;) {
     // Claimed a few at a time: the threads share the counter less often.
@@ -107,7 +143,11 @@ void take_times(void*) {
       time_probe* probe = probe_at(index);
       uint8_t expected = probe_queued;
       if (!probe->state.compare_exchange_strong(expected, probe_taking, std::memory_order_acq_rel)) continue;
-      probe->error = platform::file_mtime(probe->name, &probe->time) == 0 ? 0 : errno;
+      if (probe->listing != nullptr) {
+        read_listing(probe->listing);
+      } else {
+        probe->error = platform::file_mtime(probe->name, &probe->time) == 0 ? 0 : errno;
+      }
       probe->state.store(probe_done, std::memory_order_release);
     }
   }
@@ -137,35 +177,80 @@ void start_thread() {
   if (queue.threads == queue.wanted) queue.next_thread_at = SIZE_MAX;
 }
 
+// A new probe at the end of the queue, not yet published; null once the
+// queue is full.
+time_probe* new_probe() {
+  const size_t index = queue.queued;
+  if (index % probes_per_chunk == 0) {
+    if (index / probes_per_chunk == max_chunks) return nullptr;
+    queue.chunks[index / probes_per_chunk] = new probe_chunk;
+  }
+  time_probe* probe = new (queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk)) time_probe;
+  probe->asked_at = run::fs_change_count;
+  return probe;
+}
+
+void publish_probe() {
+  queue.queued += 1;
+  queue.published.store(queue.queued);
+  if (queue.queued >= queue.next_thread_at) start_thread();
+  if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
+}
+
+// Queues, once each, the directories where implicit search will look for
+// the files the makefiles left without a recipe, in the order their names
+// came (the order the walk will mostly ask in).  Only then is it known which
+// names are targets: reading the directories of those beforehand would only
+// keep the threads from the times.
+void queue_listings() {
+  // Without pattern rules (built-in ones come after the reading) no
+  // implicit search looks into directories.
+  if (run::settings.no_builtin_rules && pattern_rules == nullptr) return;
+  const size_t names = queue.queued;
+  std::string_view last_dir;
+  for (size_t index = 0; index < names; ++index) {
+    const file_node* file = probe_at(index)->file;
+    if (file == nullptr || file->recipe != nullptr || file->is_phony) continue;
+    const std::string_view dir = listing_dir_of(file->name);
+    // Most names follow one from the same place.
+    if (dir == last_dir || queue.dirs.find(dir) != queue.dirs.end()) continue;
+    last_dir = dir;
+    time_probe* probe = new_probe();
+    if (probe == nullptr) return;
+    probe->listing = new listing_ahead;
+    probe->listing->path.assign(dir);
+    queue.dirs.emplace(probe->listing->path, probe);
+    publish_probe();
+  }
+}
+
 }  // namespace
 
-void start_time_prefetch() { queue.on = true; }
+void start_time_prefetch() {
+  queue.on = true;
+  // Names of an earlier run's string cache (tests) must not be matched.
+  queue.dirs.clear();
+}
 
 void stop_time_prefetch() {
   if (!queue.on) return;
   queue.on = false;
+  queue_listings();
   queue.closed.store(true);
   if (queue.sleepers.load() > 0) wake_threads();
 }
 
 void queue_time_probe(file_node* file) {
   if (!queue.on) return;
-  const size_t index = queue.queued;
-  if (index % probes_per_chunk == 0) {
-    if (index / probes_per_chunk == max_chunks) {
-      stop_time_prefetch();
-      return;
-    }
-    queue.chunks[index / probes_per_chunk] = new probe_chunk;
+  time_probe* probe = new_probe();
+  if (probe == nullptr) {
+    stop_time_prefetch();
+    return;
   }
-  time_probe* probe = new (queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk)) time_probe;
   probe->name = file->name;
-  probe->asked_at = run::fs_change_count;
+  probe->file = file;
   file->prefetch = probe;
-  queue.queued = index + 1;
-  queue.published.store(index + 1);
-  if (queue.queued >= queue.next_thread_at) start_thread();
-  if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
+  publish_probe();
 }
 
 void skip_time_probe(file_node* file) {
@@ -176,23 +261,48 @@ void skip_time_probe(file_node* file) {
   probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel);
 }
 
-bool take_prefetched_time(file_node* file, platform::file_time* time, int* error) {
-  time_probe* probe = file->prefetch;
-  if (probe == nullptr) return false;
-  file->prefetch = nullptr;
+namespace {
+
+// Claims `probe` for the caller: false when it was still queued (the caller
+// does the work itself), true once a thread has done it.
+bool claim_done(time_probe* probe) {
   uint8_t state = probe_queued;
   if (probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel)) return false;
-  // A thread is taking it now: the wait is one status call's.
+  // A thread is at it now: the wait is one status call's, or one listing's.
   for (unsigned spins = 0; state == probe_taking; ++spins) {
     if (spins >= 200) std::this_thread::yield();
     state = probe->state.load(std::memory_order_acquire);
   }
+  return state == probe_done;
+}
+
+}  // namespace
+
+bool take_prefetched_time(file_node* file, platform::file_time* time, int* error) {
+  time_probe* probe = file->prefetch;
+  if (probe == nullptr) return false;
+  file->prefetch = nullptr;
+  if (!claim_done(probe)) return false;
   // Taken for another name (the entry was renamed), or before something
   // this process did that may have changed the file.
   if (probe->name != file->name || probe->asked_at != run::fs_change_count) return false;
   *time = probe->time;
   *error = probe->error;
   return true;
+}
+
+std::unique_ptr<listing_ahead> take_prefetched_listing(const char* dir) {
+  if (queue.dirs.empty()) return nullptr;
+  const auto found = queue.dirs.find(std::string_view(dir));
+  if (found == queue.dirs.end()) return nullptr;
+  time_probe* probe = found->second;
+  queue.dirs.erase(found);
+  if (!claim_done(probe)) return nullptr;
+  // Read before something this process did that may have changed it.
+  if (probe->asked_at != run::fs_change_count || probe->listing->read_failed) return nullptr;
+  std::unique_ptr<listing_ahead> ahead(probe->listing);
+  probe->listing = nullptr;
+  return ahead;
 }
 
 }  // namespace graph

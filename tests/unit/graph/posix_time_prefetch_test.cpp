@@ -4,12 +4,19 @@
 // (A symbolic link loop gives a status error other than "absent".)
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "graph/recipe.h"
 #include "graph/time_prefetch.h"
 #include "graph_fixture.h"
+#include "platform/dir_list.h"
 #include "run/fs_changes.h"
 
 namespace graph {
@@ -66,6 +73,78 @@ TEST_F(TimePrefetchTest, ChangesAndRenamesDropProbes) {
   EXPECT_FALSE(take_prefetched_time(kept, &time, &error));
   // Files entered while prefetching is off have no probe.
   EXPECT_FALSE(take_prefetched_time(add("later"), &time, &error));
+}
+
+// The entries of `dir` as a stream gives them, sorted.
+std::vector<std::string> entries_of(const char* dir) {
+  std::vector<std::string> names;
+  platform::dir_stream* stream = platform::open_dir_stream(dir);
+  if (stream == nullptr) return names;
+  while (const char* entry = platform::read_dir_stream(stream)) names.emplace_back(entry);
+  platform::close_dir_stream(stream);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Names enough for the threads to start, in "src" (sources, no recipe) and
+// "out" (each with a recipe); the reading ends with them.
+void enter_tree_and_stop(recipe* commands) {
+  start_time_prefetch();
+  for (int i = 0; i < 300; ++i) {
+    const std::string source = "src/s" + std::to_string(i) + ".c";
+    test_support::write_file(source);
+    file_add(core::intern_string(source.c_str()));
+    file_add(core::intern_string(("out/t" + std::to_string(i) + ".o").c_str()))->recipe = commands;
+  }
+  file_add(core::intern_string("gone/missing.c"));
+  stop_time_prefetch();
+}
+
+// Once the makefiles are read, the directories of the files without a
+// recipe are read ahead; a listing taken ahead holds what the directory
+// holds, answers once, and the directories of targets with recipes are left
+// alone.
+TEST_F(TimePrefetchTest, ListingsOfFilesWithoutRecipesAreReadOnce) {
+  test_support::scratch_dir dir("prefetch", true);
+  test_support::make_dirs("out");
+  recipe commands;
+  enter_tree_and_stop(&commands);
+  // The threads may or may not have come to them: what was read must be right.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(nullptr, take_prefetched_listing("out"));
+  if (const std::unique_ptr<listing_ahead> gone = take_prefetched_listing("gone")) {
+    EXPECT_NE(0, gone->status_error);
+  }
+  const std::unique_ptr<listing_ahead> ahead = take_prefetched_listing("src");
+  if (ahead != nullptr) {
+    ASSERT_EQ(0, ahead->status_error);
+    ASSERT_TRUE(ahead->opened);
+    EXPECT_FALSE(ahead->read_failed);
+    platform::dir_identity own;
+    ASSERT_EQ(0, platform::dir_identity_of("src", &own));
+    EXPECT_EQ(own.inode, ahead->identity.inode);
+    EXPECT_EQ(own.mtime_nanoseconds, ahead->identity.mtime_nanoseconds);
+    std::vector<std::string> names;
+    const char* entry = ahead->names.data();
+    for (size_t i = 0; i < ahead->count; ++i, entry += std::strlen(entry) + 1) names.emplace_back(entry);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(entries_of("src"), names);
+  }
+  EXPECT_EQ(nullptr, take_prefetched_listing("src"));
+}
+
+// A listing read ahead of something this process did that may have changed
+// the file system is not used: the directory cache reads the directory
+// again and sees the file made since.
+TEST_F(TimePrefetchTest, ListingReadBeforeAChangeIsReadAgain) {
+  test_support::scratch_dir dir("prefetch", true);
+  recipe commands;
+  enter_tree_and_stop(&commands);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  test_support::write_file("src/made.c");
+  run::note_fs_change();
+  EXPECT_TRUE(dir_has_file("src", "made.c"));
+  EXPECT_TRUE(dir_has_file("src", "s299.c"));
 }
 
 }  // namespace
