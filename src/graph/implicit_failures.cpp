@@ -4,6 +4,7 @@
 #include "graph/implicit_failures_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -49,23 +50,34 @@ failure_grounds held_on;
 std::unordered_map<std::string, class_failure> by_class;
 std::string class_key_text;  // scratch for the key asked about
 
-// The directory part, the last character, and the first and last characters
-// of the name as far as the patterns of its bucket look.  False when the
-// name is too short for its candidates to be known that way.
+// The directory part, the last character, and which texts of the patterns
+// of its bucket the name begins and ends with.  False when the name is too
+// short for its candidates to be known that way.
 bool class_key(const search_subject& subject, std::string* key) {
   if (subject.length == 0) return false;
   const unsigned char last = static_cast<unsigned char>(subject.name[subject.length - 1]);
-  const bucket_reach reach = reach_of_bucket(last);
+  const bucket_reach& reach = reach_of_bucket(last);
   const size_t rest = subject.length - subject.dir_length;
   if (!reach.usable || rest < reach.longest_pattern) return false;
+  // A usable bucket has at most 64 patterns, so as many texts of each kind.
+  const char* start = subject.name + subject.dir_length;
+  const char* end = subject.name + subject.length;
+  uint64_t begins = 0;
+  uint64_t ends = 0;
+  for (size_t i = 0; i < reach.heads.size(); ++i)
+    if (std::memcmp(start, reach.heads[i].data(), reach.heads[i].size()) == 0) begins |= uint64_t{1} << i;
+  for (size_t i = 0; i < reach.tails.size(); ++i) {
+    const std::string_view tail = reach.tails[i];
+    if (std::memcmp(end - tail.size(), tail.data(), tail.size()) == 0) ends |= uint64_t{1} << i;
+  }
   key->assign(subject.name, subject.dir_length);
   *key += '\0';
-  key->append(subject.name + subject.dir_length, reach.longest_head);
-  *key += '\0';
-  key->append(subject.name + subject.length - reach.longest_tail, reach.longest_tail);
   *key += static_cast<char>(last);
+  key->append(reinterpret_cast<const char*>(&begins), sizeof begins);
+  key->append(reinterpret_cast<const char*>(&ends), sizeof ends);
   return true;
 }
+
 // Plans outlive the failures that made them: marks owed to a listing name
 // theirs until they are made.  Kept until the tables start afresh.
 std::deque<mark_plan> plans;
@@ -139,10 +151,10 @@ const remembered* remembered_failure(const search_subject& subject, const search
   return &known.lasting;
 }
 
-void remember_failure(const search_subject& subject, const search_shape& shape,
-                      const std::vector<made_mark>& marks, const failure_grounds& started) {
+const remembered* remember_failure(const search_subject& subject, const search_shape& shape,
+                                   const std::vector<made_mark>& marks, const failure_grounds& started) {
   drop_if_moved();
-  if (!(held_on == started)) return;
+  if (!(held_on == started)) return nullptr;
   failure& entry = failures[shape.hash];
   entry.dir.assign(subject.name, subject.dir_length);
   entry.candidates = shape.candidates;
@@ -152,6 +164,7 @@ void remember_failure(const search_subject& subject, const search_shape& shape,
     entry.lasting.plan = plan_marks(marks, subject);
     if (marks_stay_home(marks, subject)) entry.lasting.record = find_dir(split_path(subject.name).dir());
   }
+  return &entry.lasting;
 }
 
 const class_failure* failure_by_class(const search_subject& subject) {
@@ -161,19 +174,13 @@ const class_failure* failure_by_class(const search_subject& subject) {
   return found != by_class.end() ? &found->second : nullptr;
 }
 
-void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+void note_failure_class(const search_subject& subject, const std::vector<size_t>& stem_starts,
                         const remembered* failure, bool expands_twice) {
   if (!class_key(subject, &class_key_text)) return;
   class_failure& entry = by_class[class_key_text];
   entry.lasting = *failure;
   entry.expands_twice = expands_twice;
-  entry.stem_starts.clear();
-  for (const rule_candidate& candidate : candidates) {
-    if (candidate.rule == nullptr) continue;
-    if (std::find(entry.stem_starts.begin(), entry.stem_starts.end(), candidate.stem_start) ==
-        entry.stem_starts.end())
-      entry.stem_starts.push_back(candidate.stem_start);
-  }
+  entry.stem_starts = stem_starts;
 }
 
 void make_planned_marks(const mark_plan* plan, const char* subject) {

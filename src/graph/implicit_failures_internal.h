@@ -80,10 +80,11 @@ struct remembered {
 const remembered* remembered_failure(const search_subject& subject, const search_shape& shape);
 
 // Remembers that the search of `subject`, of this shape, failed for any stem
-// after making the impossible marks `marks`; not when the grounds moved
-// since `started` (the search itself changed them).
-void remember_failure(const search_subject& subject, const search_shape& shape,
-                      const std::vector<made_mark>& marks, const failure_grounds& started);
+// after making the impossible marks `marks`, and returns what it keeps; not
+// when the grounds moved since `started` (the search itself changed them):
+// then null.
+const remembered* remember_failure(const search_subject& subject, const search_shape& shape,
+                                   const std::vector<made_mark>& marks, const failure_grounds& started);
 
 // A remembered failure as found for a class of names (failure_by_class):
 // what it left, where the candidates' stems start, and whether a candidate's
@@ -100,9 +101,10 @@ struct class_failure {
 // known or the name is too short for its bucket (bucket_reach).
 const class_failure* failure_by_class(const search_subject& subject);
 
-// Notes that `failure` was found for the subject with these candidates, so
-// that failure_by_class finds it for the next name of its class.
-void note_failure_class(const search_subject& subject, const std::vector<rule_candidate>& candidates,
+// Notes that `failure` holds for the subject, whose candidates as collected
+// have their stems start at `stem_starts` (each once), so that
+// failure_by_class finds it for the next name of its class.
+void note_failure_class(const search_subject& subject, const std::vector<size_t>& stem_starts,
                         const remembered* failure, bool expands_twice);
 
 // Makes the marks `plan` gives for the name `subject`.

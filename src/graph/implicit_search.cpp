@@ -74,7 +74,11 @@ struct search_scratch {
   name_store store;
   std::string stem;
   failure_watch watch;
-  search_shape shape;      // of a watched top-level search, as collected
+  search_shape shape;  // of a watched top-level search, as collected
+  // Of the same: where its candidates' stems start (each once), and whether
+  // one of their rules expands its prerequisites a second time.
+  std::vector<size_t> stem_starts;
+  bool expands_twice = false;
   std::string first_name;  // a candidate's first prerequisite name, made directly
 
   search_subject subject;
@@ -646,9 +650,17 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
   }
   if (watch.on && top) {
     shape_of(subject, candidates, &scratch->shape);
+    scratch->stem_starts.clear();
+    for (const rule_candidate& candidate : candidates) {
+      if (candidate.rule == nullptr) continue;
+      if (std::find(scratch->stem_starts.begin(), scratch->stem_starts.end(), candidate.stem_start) ==
+          scratch->stem_starts.end())
+        scratch->stem_starts.push_back(candidate.stem_start);
+    }
+    scratch->expands_twice = expands_prereqs_twice(candidates);
     const remembered* marked = remembered_failure(subject, scratch->shape);
     if (marked != nullptr && repeat_failure(subject, candidates, *marked)) {
-      note_failure_class(subject, candidates, marked, expands_prereqs_twice(candidates));
+      note_failure_class(subject, scratch->stem_starts, marked, scratch->expands_twice);
       return false;
     }
   }
@@ -685,10 +697,17 @@ step run_search(search_scratch* scratch) {
   }
   const failure_watch& watch = scratch->watch;
   if (watch.on) {
-    if (scratch->subject.level == 0)
-      remember_failure(scratch->subject, scratch->shape, scratch->marks, scratch->started);
-    else
+    if (scratch->subject.level == 0) {
+      const remembered* kept =
+          remember_failure(scratch->subject, scratch->shape, scratch->marks, scratch->started);
+      // The next name of its class needs no candidates collected either; not
+      // from a search that ran while another was under way, whose rules
+      // being tried were left out of its candidates.
+      if (kept != nullptr && scratch == scratches.front().get())
+        note_failure_class(scratch->subject, scratch->stem_starts, kept, scratch->expands_twice);
+    } else {
       *scratch->origin->fails_for_any_stem = true;
+    }
   }
   return step::failed;
 }

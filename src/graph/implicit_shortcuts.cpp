@@ -72,8 +72,12 @@ void build_bucket(unsigned char last) {
     const size_t length = rule->pattern_lengths[entry.index];
     if (entry.has_directory) bucket.reach.usable = false;
     bucket.reach.longest_pattern = std::max(bucket.reach.longest_pattern, length);
-    bucket.reach.longest_head = std::max(bucket.reach.longest_head, head);
-    bucket.reach.longest_tail = std::max(bucket.reach.longest_tail, length - head - 1);
+    const std::string_view head_text(rule->target_patterns[entry.index], head);
+    const std::string_view tail_text(rule->after_percent[entry.index], length - head - 1);
+    std::vector<std::string_view>& heads = bucket.reach.heads;
+    std::vector<std::string_view>& tails = bucket.reach.tails;
+    if (std::find(heads.begin(), heads.end(), head_text) == heads.end()) heads.push_back(head_text);
+    if (std::find(tails.begin(), tails.end(), tail_text) == tails.end()) tails.push_back(tail_text);
   }
   if (bucket.patterns.size() > big_bucket) {
     for (const indexed_pattern& entry : bucket.patterns) {
@@ -307,7 +311,7 @@ const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, si
   return *buffer;
 }
 
-bucket_reach reach_of_bucket(unsigned char last) { return bucket_of(last).reach; }
+const bucket_reach& reach_of_bucket(unsigned char last) { return bucket_of(last).reach; }
 
 void prepare_shortcuts(search_subject* subject) {
   subject->dir_hash = extend_dir_hash(empty_dir_hash, subject->name, subject->dir_length);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace graph {
@@ -36,18 +37,21 @@ const std::vector<indexed_pattern>& patterns_ending_with(unsigned char last);
 const std::vector<indexed_pattern>& patterns_that_may_match(const char* name, size_t length,
                                                             std::vector<indexed_pattern>* buffer);
 
-// How far into a name the patterns of its last character's bucket look: a
+// What decides which patterns of a last character's bucket match a name: a
 // name at least `longest_pattern` characters long after its directory part
-// is matched by the same patterns as any other such name of its directory
-// with the same first `longest_head` and last `longest_tail` characters.
-// Not `usable` when a pattern has a directory of its own or the bucket is big.
+// is matched by a pattern exactly when it begins with the pattern's text
+// before the "%" and ends with its text after it, so two such names of one
+// directory that begin with the same of the `heads` and end with the same of
+// the `tails` are matched by the same patterns.  Not `usable` when a pattern
+// has a directory of its own or the bucket is big.  The texts are the
+// rules' own, valid until the list of rules changes.
 struct bucket_reach {
   bool usable = false;
   size_t longest_pattern = 0;
-  size_t longest_head = 0;
-  size_t longest_tail = 0;
+  std::vector<std::string_view> heads;  // each distinct text before a "%"
+  std::vector<std::string_view> tails;  // each distinct text after one
 };
-bucket_reach reach_of_bucket(unsigned char last);
+const bucket_reach& reach_of_bucket(unsigned char last);
 
 // Fills the subject's fields the shortcuts read; once per search.
 void prepare_shortcuts(search_subject* subject);

@@ -119,5 +119,30 @@ TEST_F(RememberedFailureTest, StemThatDecidesAnIntermediatesRulesIsSearched) {
   EXPECT_TRUE(found);
 }
 
+// Names of one directory that begin and end with the same texts of the
+// rules' target patterns share a remembered failure, whatever their other
+// characters; one that begins with another pattern's text is searched.
+TEST_F(RememberedFailureTest, NamesOfTheSameClassShareAFailure) {
+  read("lib%.c: %.q ; gen\n%.c: %.y ; yacc\n%:: s.% ; get\n");
+  complete();
+  // Entered before any search, as a makefile's names are: a name new to the
+  // file table would make every search look again.
+  for (const char* name : {"d/t0.c", "d/t100.c", "d/zz9.c", "d/libz.c", "d/z.q"}) {
+    make_file(name);
+    file_add(core::intern_string(name));
+  }
+  bool found = true;
+  for (const char* name : {"d/t0.c", "d/t100.c", "d/zz9.c"}) {
+    search(name, &found);
+    EXPECT_FALSE(found) << name;
+  }
+  for (const char* stem : {"t0", "t100", "zz9"}) {
+    SCOPED_TRACE(stem);
+    EXPECT_TRUE(is_impossible((std::string("d/") + stem + ".y").c_str()));
+  }
+  search("d/libz.c", &found);
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
 }  // namespace graph
