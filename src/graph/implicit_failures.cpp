@@ -46,6 +46,40 @@ struct failure {
 std::unordered_map<uint64_t, failure> failures;
 failure_grounds held_on;
 
+// Failures kept for any directory, by the hash of their candidates alone:
+// the candidates, what the failure rested on in its own directory, and its
+// marks with the length of that directory's text.
+struct portable_failure {
+  std::vector<candidate_shape> candidates;
+  std::vector<judged_pattern> judged;
+  std::vector<made_mark> marks;
+  size_t dir_length = 0;
+};
+std::unordered_map<uint64_t, portable_failure> portable;
+
+uint64_t candidates_hash(const std::vector<candidate_shape>& candidates) {
+  uint64_t hash = 0x84222325cbf29ce4ULL;
+  for (const candidate_shape& candidate : candidates) {
+    hash ^= reinterpret_cast<uintptr_t>(candidate.rule) + candidate.target_index;
+    hash *= 0x100000001b3ULL;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+// True when every mark lies in the subject's directory or below it, with
+// the stems after the directory text: they can be made for a name of
+// another directory.
+bool marks_movable(const std::vector<made_mark>& marks, const search_subject& subject) {
+  for (const made_mark& made : marks) {
+    if (made.name.size() < subject.dir_length || made.stem_at < subject.dir_length ||
+        made.stem_from < subject.dir_length ||
+        std::memcmp(made.name.data(), subject.name, subject.dir_length) != 0)
+      return false;
+  }
+  return true;
+}
+
 // Failures by the text that decides a name's candidates (class_key).
 std::unordered_map<std::string, class_failure> by_class;
 std::string class_key_text;  // scratch for the key asked about
@@ -115,6 +149,7 @@ void drop_if_moved() {
   if (now == held_on) return;
   failures.clear();
   by_class.clear();
+  portable.clear();
   held_on = now;
 }
 
@@ -152,9 +187,17 @@ const remembered* remembered_failure(const search_subject& subject, const search
 }
 
 const remembered* remember_failure(const search_subject& subject, const search_shape& shape,
-                                   const std::vector<made_mark>& marks, const failure_grounds& started) {
+                                   const std::vector<made_mark>& marks, const failure_grounds& started,
+                                   const std::vector<judged_pattern>* judged) {
   drop_if_moved();
   if (!(held_on == started)) return nullptr;
+  if (judged != nullptr && marks_movable(marks, subject)) {
+    portable_failure& kept = portable[candidates_hash(shape.candidates)];
+    kept.candidates = shape.candidates;
+    kept.judged = *judged;
+    kept.marks = marks;
+    kept.dir_length = subject.dir_length;
+  }
   failure& entry = failures[shape.hash];
   entry.dir.assign(subject.name, subject.dir_length);
   entry.candidates = shape.candidates;
@@ -165,6 +208,30 @@ const remembered* remember_failure(const search_subject& subject, const search_s
     if (marks_stay_home(marks, subject)) entry.lasting.record = find_dir(split_path(subject.name).dir());
   }
   return &entry.lasting;
+}
+
+const remembered* failure_from_elsewhere(const search_subject& subject, const search_shape& shape) {
+  drop_if_moved();
+  if (portable.empty()) return nullptr;
+  const auto found = portable.find(candidates_hash(shape.candidates));
+  if (found == portable.end() || found->second.candidates != shape.candidates) return nullptr;
+  const portable_failure& known = found->second;
+  std::string dir(subject.name, subject.dir_length);
+  const size_t base = dir.size();
+  for (const judged_pattern& judged : known.judged) {
+    dir.resize(base);
+    dir += judged.subdir;
+    if (!pattern_missing_for_any_stem(dir.data(), dir.size(), judged.pattern)) return nullptr;
+  }
+  // The marks, moved to this directory: the same text after it, the stems
+  // as far from its end.
+  std::vector<made_mark> marks = known.marks;
+  for (made_mark& made : marks) {
+    made.name.replace(0, known.dir_length, subject.name, subject.dir_length);
+    made.stem_at = made.stem_at - known.dir_length + subject.dir_length;
+    made.stem_from = made.stem_from - known.dir_length + subject.dir_length;
+  }
+  return remember_failure(subject, shape, marks, failure_grounds_now());
 }
 
 const class_failure* failure_by_class(const search_subject& subject) {
@@ -203,6 +270,7 @@ void make_planned_marks(const mark_plan* plan, const char* subject) {
 void reset_remembered_failures() {
   failures.clear();
   by_class.clear();
+  portable.clear();
   plans.clear();
   held_on = failure_grounds{};
 }

@@ -67,6 +67,14 @@ struct made_mark {
   size_t stem_trim = 0;
 };
 
+// A judgement a watched search rested on: the prerequisite pattern
+// `pattern` gives no name for any stem in the directory of the top-level
+// name followed by `subdir` (pattern_missing_for_any_stem).
+struct judged_pattern {
+  std::string subdir;
+  const char* pattern = nullptr;
+};
+
 // What a remembered failure did that lasts: how to make its impossible
 // marks, in order, for another name (null: it made none).
 struct remembered {
@@ -82,9 +90,16 @@ const remembered* remembered_failure(const search_subject& subject, const search
 // Remembers that the search of `subject`, of this shape, failed for any stem
 // after making the impossible marks `marks`, and returns what it keeps; not
 // when the grounds moved since `started` (the search itself changed them):
-// then null.
+// then null.  With `judged` (the judgements on directories it rested on, all
+// of them), the failure is also kept for other directories.
 const remembered* remember_failure(const search_subject& subject, const search_shape& shape,
-                                   const std::vector<made_mark>& marks, const failure_grounds& started);
+                                   const std::vector<made_mark>& marks, const failure_grounds& started,
+                                   const std::vector<judged_pattern>* judged = nullptr);
+
+// The failure remembered in another directory for the same candidates,
+// when every judgement it rested on holds in the subject's directory too:
+// then it is remembered for this directory as well and returned; else null.
+const remembered* failure_from_elsewhere(const search_subject& subject, const search_shape& shape);
 
 // A remembered failure as found for a class of names (failure_by_class):
 // what it left, where the candidates' stems start, and whether a candidate's

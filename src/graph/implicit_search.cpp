@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/string_cache.h"
 #include "core/text.h"
@@ -89,6 +91,10 @@ struct search_scratch {
   search_scratch* top = nullptr;
   size_t top_at = 0;
   std::vector<made_mark> marks;
+  // Kept at the top too: the judgements on directories the chain rested on,
+  // and whether each could be made in another directory as well.
+  std::vector<judged_pattern> judged;
+  bool judged_portable = true;
   failure_grounds started;   // when a watched search began
   bool scope_ready = false;  // the file's variables are set up
   int pass = 0;
@@ -117,6 +123,8 @@ search_scratch* push_scratch() {
   scratch->found.clear();
   scratch->watch.on = false;
   scratch->marks.clear();
+  scratch->judged.clear();
+  scratch->judged_portable = true;
   scratch->scope_ready = false;
   scratch->pass = 0;
   scratch->next_candidate = 0;
@@ -387,6 +395,25 @@ bool repeat_failure(const search_subject& subject, const std::vector<rule_candid
   return true;
 }
 
+// Keeps at the top of the chain that the prerequisite pattern `pattern`
+// gave no name for any stem in the subject's directory.
+void note_judgement(search_scratch* scratch, const rule_candidate& candidate, const char* pattern) {
+  search_scratch* top = scratch->top;
+  const search_subject& subject = scratch->subject;
+  const size_t top_dir = top->subject.dir_length;
+  // Judged in a directory of its own, not one below the top-level name's.
+  if (!candidate.dir_prefixed || subject.dir_length < top_dir ||
+      std::memcmp(subject.name, top->subject.name, top_dir) != 0) {
+    top->judged_portable = false;
+    return;
+  }
+  const std::string_view subdir(subject.name + top_dir, subject.dir_length - top_dir);
+  // A chain judges the same pattern in the same place once per name it makes.
+  for (const judged_pattern& seen : top->judged)
+    if (seen.pattern == pattern && seen.subdir == subdir) return;
+  top->judged.push_back({std::string(subdir), pattern});
+}
+
 // The top-level candidate being tried in the watched chain of `scratch`.
 const rule_candidate& top_candidate(const search_scratch* scratch) {
   return scratch->top->candidates[scratch->top->next_candidate];
@@ -511,6 +538,7 @@ try_start begin_try(search_scratch* scratch, rule_candidate* candidate, bool int
     if (prereq_certainly_missing(subject, *candidate, rule->prereqs, &for_any_stem)) {
       candidate->missing_for_any_stem = for_any_stem;
       if (!for_any_stem) watch->on = false;
+      if (watch->on) note_judgement(scratch, *candidate, rule->prereqs->name);
       return try_start::fails;
     }
   }
@@ -659,6 +687,9 @@ bool start_search(search_scratch* scratch, file_node* file, bool archive, unsign
     }
     scratch->expands_twice = expands_prereqs_twice(candidates);
     const remembered* marked = remembered_failure(subject, scratch->shape);
+    // The same candidates may have failed alike in another directory.
+    if (marked == nullptr && !some_target_pattern_has_directory())
+      marked = failure_from_elsewhere(subject, scratch->shape);
     if (marked != nullptr && repeat_failure(subject, candidates, *marked)) {
       note_failure_class(subject, scratch->stem_starts, marked, scratch->expands_twice);
       return false;
@@ -698,8 +729,9 @@ step run_search(search_scratch* scratch) {
   const failure_watch& watch = scratch->watch;
   if (watch.on) {
     if (scratch->subject.level == 0) {
-      const remembered* kept =
-          remember_failure(scratch->subject, scratch->shape, scratch->marks, scratch->started);
+      const bool portable = scratch->judged_portable && !some_target_pattern_has_directory();
+      const remembered* kept = remember_failure(scratch->subject, scratch->shape, scratch->marks,
+                                                scratch->started, portable ? &scratch->judged : nullptr);
       // The next name of its class needs no candidates collected either; not
       // from a search that ran while another was under way, whose rules
       // being tried were left out of its candidates.

@@ -283,7 +283,57 @@ bool names_own_prereq(const search_subject& subject, size_t dir_length, const pa
   return false;
 }
 
+// The file table is ruled out for any stem when the pattern's own text at
+// either end, or the directory as a whole, holds no name there (among the
+// names of `among`); otherwise only the name's end characters, stem
+// included, can tell.
+bool rules_out_by_pattern(const pattern_place& place, name_set among) {
+  const uint32_t dir = place.dir_hash;
+  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  const char* head = place.head;
+  const size_t head_length = place.head_length;
+  const char* tail = place.tail;
+  const size_t tail_length = place.tail_length;
+  return !may_hold_any(dir, among) ||
+         (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]), among)) ||
+         (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]), among)) ||
+         (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]), among)) ||
+         (tail_length > 1 && !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]),
+                                            byte(tail[tail_length - 1]), among));
+}
+
+uint64_t directory_check_edits = 0;
+bool directory_in_targets = false;
+
 }  // namespace
+
+bool pattern_missing_for_any_stem(const char* dir, size_t dir_length, const char* pattern) {
+  if (graph::search_paths_defined()) return false;
+  const uint32_t hash = dir_length > 0 ? extend_dir_hash(empty_dir_hash, dir, dir_length) : empty_dir_hash;
+  pattern_place* place = find_place(dir, dir_length, hash, pattern);
+  if (!place->usable) return false;
+  // The first character of the name as prereq_certainly_missing sees it; a
+  // plain stem begins with neither "." nor "~".
+  const char leading = dir_length > 0           ? dir[0]
+                       : place->pattern_dir > 0 ? pattern[0]
+                       : place->head_length > 0 ? place->head[0]
+                                                : 'x';
+  if (leading == '.' || leading == '~') return false;
+  const bool dotted = place->head_length > 0 && place->head[0] == '.';
+  if (!rules_out_by_pattern(*place, dotted ? name_set::all : name_set::undotted)) return false;
+  return !listing_may_hold(place);
+}
+
+bool some_target_pattern_has_directory() {
+  if (directory_check_edits != pattern_rule_edits) {
+    directory_in_targets = false;
+    for (const pattern_rule* rule = pattern_rules; rule != nullptr && !directory_in_targets; rule = rule->next)
+      for (unsigned i = 0; i < rule->pattern_count; ++i)
+        if (pattern_has_directory(rule->target_patterns[i])) directory_in_targets = true;
+    directory_check_edits = pattern_rule_edits;
+  }
+  return directory_in_targets;
+}
 
 bool pattern_has_directory(const char* pattern) {
   for (const char* c = pattern; *c != '\0'; ++c)
@@ -355,22 +405,13 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
     at -= head_length;
     return at < stem_length ? stem[at] : tail[at - stem_length];
   };
-  // The file table is ruled out for any stem when the pattern's own text
-  // at either end, or the directory as a whole, holds no name there;
-  // otherwise the name's end characters, stem included, are asked about.
-  const uint32_t dir = place->dir_hash;
-  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
   // A name not beginning with "." is asked about among the names that do
   // not either: the suffix list and suffix rules (".o", ".c.o") leave none.
   const char component_first = head_length > 0 ? head[0] : stem_length > 0 ? stem[0] : tail[0];
   const name_set among = component_first == '.' ? name_set::all : name_set::undotted;
-  const bool ruled_out_by_pattern =
-      !may_hold_any(dir, among) ||
-      (head_length > 0 && !may_hold_name(dir, name_end::first, byte(head[0]), among)) ||
-      (head_length > 1 && !may_hold_pair(dir, name_end::first_two, byte(head[0]), byte(head[1]), among)) ||
-      (tail_length > 0 && !may_hold_name(dir, name_end::last, byte(tail[tail_length - 1]), among)) ||
-      (tail_length > 1 && !may_hold_pair(dir, name_end::last_two, byte(tail[tail_length - 2]),
-                                         byte(tail[tail_length - 1]), among));
+  const bool ruled_out_by_pattern = rules_out_by_pattern(*place, among);
+  const uint32_t dir = place->dir_hash;
+  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
   if (!ruled_out_by_pattern && may_hold_name(dir, name_end::first, byte(piece_char(0)), among) &&
       may_hold_name(dir, name_end::last, byte(piece_char(length - 1)), among))
     return false;

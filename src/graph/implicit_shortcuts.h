@@ -67,8 +67,18 @@ void prepare_shortcuts(search_subject* subject);
 bool prereq_certainly_missing(const search_subject& subject, const rule_candidate& candidate, const prereq* p,
                               bool* for_any_stem);
 
+// True when the prerequisite pattern `pattern`, put after the directory text
+// `dir` (`dir_length` characters, its final separator included), gives for
+// every plain stem a name prereq_certainly_missing rules out for any stem;
+// false when unsure.  A failure found in one directory is judged this way
+// for another.
+bool pattern_missing_for_any_stem(const char* dir, size_t dir_length, const char* pattern);
+
 // True when the target pattern `pattern` has a directory part of its own.
 bool pattern_has_directory(const char* pattern);
+// True when some target pattern of a listed rule has one: which rules match
+// a name may then depend on its directory.
+bool some_target_pattern_has_directory();
 
 // Forgets what the shortcuts learned (tests start afresh).
 void reset_implicit_shortcuts();

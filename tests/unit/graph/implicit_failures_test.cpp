@@ -3,6 +3,7 @@
 // are those of the full search, and each change the failure rested on makes
 // the next search look again.
 #include <string>
+#include <utility>
 
 #include "graph/dir_cache.h"
 #include "graph/pattern_rules.h"
@@ -142,6 +143,44 @@ TEST_F(RememberedFailureTest, NamesOfTheSameClassShareAFailure) {
   }
   search("d/libz.c", &found);
   EXPECT_TRUE(found);
+}
+
+// A failure found in one directory holds in another only where every
+// judgement it rested on holds there too: a directory with a name of a
+// wanted form, in it or in a subdirectory, is searched, and finds its rule.
+TEST_F(RememberedFailureTest, FailureFromAnotherDirectoryIsJudgedAgain) {
+  read("%.c: %.y ; yacc\n%.y: %.q ; gen\n%:: RCS/%,v ; co\n");
+  complete();
+  const char* names[] = {"a/one.c",    "same/two.c", "yacc/three.c",     "yacc/three.y", "gen/four.c",
+                         "gen/four.q", "rcs/five.c", "rcs/RCS/five.c,v", "full/six.c"};
+  for (const char* name : names) {
+    make_file(name);
+    file_add(core::intern_string(name));
+  }
+  bool found = true;
+  search("a/one.c", &found);
+  EXPECT_FALSE(found);
+  search("same/two.c", &found);
+  EXPECT_FALSE(found);
+  std::string trace;
+  search("full/six.c", &found, &trace);
+  EXPECT_FALSE(found);
+  // The marks are those of the full search, made with each name's stem.
+  const std::pair<const char*, const char*> bases[] = {{"a/", "one"}, {"same/", "two"}};
+  for (const auto& [dir, stem] : bases) {
+    for (const char* form : {"%.y", "%.q", "RCS/%.c,v", "RCS/%.y,v", "RCS/%.q,v", "%.c,v"}) {
+      std::string own = std::string(dir) + form;
+      std::string full = std::string("full/") + form;
+      own.replace(own.find('%'), 1, stem);
+      full.replace(full.find('%'), 1, "six");
+      EXPECT_EQ(is_impossible(full.c_str()), is_impossible(own.c_str())) << own;
+    }
+  }
+  EXPECT_TRUE(is_impossible("same/two.y"));
+  for (const char* name : {"yacc/three.c", "gen/four.c", "rcs/five.c"}) {
+    search(name, &found);
+    EXPECT_TRUE(found) << name;
+  }
 }
 
 }  // namespace
