@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "core/alloc.h"
+#include "core/arena.h"
 #include "core/string_cache.h"
 #include "graph/archive.h"
 #include "graph/dir_cache_paths_internal.h"
@@ -142,6 +144,10 @@ void close_stream(dir_listing* listing) {
   --open_listing_streams;
 }
 
+// Listed names live as long as the run: from the arena, one cursor step
+// each, for the thousands a tree's listings hold.
+listed_file* new_listed_file() { return new (core::arena_alloc(sizeof(listed_file))) listed_file(); }
+
 // Takes in one entry of the directory.
 void take_entry(dir_listing* listing, const char* entry, size_t length, bool first_read) {
   listed_file key;
@@ -152,7 +158,7 @@ void take_entry(dir_listing* listing, const char* entry, size_t length, bool fir
   // A re-read leaves known names alone, so impossible marks survive it; the
   // first read corrects marks made before the name was listed.
   if (core::ht_slot_empty(slot) || first_read) {
-    listed_file* fresh = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
+    listed_file* fresh = core::ht_slot_empty(slot) ? new_listed_file() : static_cast<listed_file*>(*slot);
     fresh->name = core::intern_string_len(entry, length);
     fresh->length = length;
     fresh->impossible = false;
@@ -264,12 +270,7 @@ dir_listing* find_listing(const char* name) {
 void release_listing(void* item) {
   dir_listing* listing = static_cast<dir_listing*>(item);
   if (listing->open_stream != nullptr) close_stream(listing);
-  if (listing->listed_names.slots != nullptr) {
-    void** names = core::ht_to_vector(&listing->listed_names, nullptr, nullptr);
-    for (void** entry = names; *entry != nullptr; ++entry) delete static_cast<listed_file*>(*entry);
-    std::free(names);
-    core::ht_release(&listing->listed_names, false);
-  }
+  if (listing->listed_names.slots != nullptr) core::ht_release(&listing->listed_names, false);
   std::free(listing->path_key);
   delete listing;
 }
@@ -394,7 +395,7 @@ void mark_impossible(const char* path) {
   key.name = parts.file;
   key.length = std::strlen(parts.file);
   void** slot = core::ht_probe(&listing->listed_names, &key);
-  listed_file* entry = core::ht_slot_empty(slot) ? new listed_file() : static_cast<listed_file*>(*slot);
+  listed_file* entry = core::ht_slot_empty(slot) ? new_listed_file() : static_cast<listed_file*>(*slot);
   entry->name = core::intern_string_len(key.name, key.length);
   entry->length = key.length;
   entry->impossible = true;

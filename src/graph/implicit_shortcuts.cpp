@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,11 +47,13 @@ struct pattern_bucket {
   bucket_reach reach;
 };
 
-pattern_bucket buckets[256];
+// Made on first use: most runs ask about the names of a few last characters,
+// and 256 buckets made at start-up would cost their pages every run.
+std::unique_ptr<pattern_bucket> buckets[256];
 uint64_t index_edits = 0;
 
 void build_bucket(unsigned char last) {
-  pattern_bucket& bucket = buckets[last];
+  pattern_bucket& bucket = *buckets[last];
   bucket.patterns.clear();
   bucket.by_tail.clear();
   bucket.tail_lengths.clear();
@@ -94,10 +97,12 @@ void build_bucket(unsigned char last) {
 
 pattern_bucket& bucket_of(unsigned char last) {
   if (index_edits != pattern_rule_edits) {
-    for (pattern_bucket& bucket : buckets) bucket.built = false;
+    for (const std::unique_ptr<pattern_bucket>& bucket : buckets)
+      if (bucket != nullptr) bucket->built = false;
     index_edits = pattern_rule_edits;
   }
-  pattern_bucket& bucket = buckets[last];
+  if (buckets[last] == nullptr) buckets[last] = std::make_unique<pattern_bucket>();
+  pattern_bucket& bucket = *buckets[last];
   if (!bucket.built) build_bucket(last);
   return bucket;
 }
@@ -423,7 +428,8 @@ bool prereq_certainly_missing(const search_subject& subject, const rule_candidat
 }
 
 void reset_implicit_shortcuts() {
-  for (pattern_bucket& bucket : buckets) bucket.built = false;
+  for (const std::unique_ptr<pattern_bucket>& bucket : buckets)
+    if (bucket != nullptr) bucket->built = false;
   for (pattern_place* place : places) delete place;
   places.clear();
   places_used = 0;
