@@ -52,8 +52,11 @@ constexpr size_t probes_per_chunk = 1024;
 constexpr size_t max_chunks = 4096;
 // Fewer names than this are not worth a thread: the walk takes them.
 constexpr size_t names_before_threads = 256;
-// A further thread starts after this many more names.
-constexpr size_t names_per_thread = 1024;
+// A further thread starts after this many more names: one thread falls
+// behind a reader that enters names as fast as a rule line a few
+// microseconds, and what it has not taken when the walk comes the walk
+// takes itself.
+constexpr size_t names_per_thread = 256;
 // Names a thread claims at a time.
 constexpr size_t probes_per_claim = 16;
 // Sleeping threads are woken each time this many more names wait.
@@ -197,30 +200,39 @@ void publish_probe() {
   if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
 }
 
+// Without pattern rules (built-in ones come after the reading) no implicit
+// search looks into directories.
+bool listings_wanted() { return !run::settings.no_builtin_rules || pattern_rules != nullptr; }
+
+// Queues the directory of `file` unless it was queued before; `last_dir`
+// is the one queued or found last (most names follow one from the same
+// place).
+void queue_listing(const file_node* file, std::string_view* last_dir) {
+  if (file->recipe != nullptr || file->is_phony) return;
+  const std::string_view dir = listing_dir_of(file->name);
+  if (dir == *last_dir) return;
+  *last_dir = dir;
+  if (queue.dirs.find(dir) != queue.dirs.end()) return;
+  time_probe* probe = new_probe();
+  if (probe == nullptr) return;
+  probe->listing = new listing_ahead;
+  probe->listing->path.assign(dir);
+  queue.dirs.emplace(probe->listing->path, probe);
+  publish_probe();
+}
+
 // Queues, once each, the directories where implicit search will look for
 // the files the makefiles left without a recipe, in the order their names
 // came (the order the walk will mostly ask in).  Only then is it known which
 // names are targets: reading the directories of those beforehand would only
 // keep the threads from the times.
 void queue_listings() {
-  // Without pattern rules (built-in ones come after the reading) no
-  // implicit search looks into directories.
-  if (run::settings.no_builtin_rules && pattern_rules == nullptr) return;
+  if (!listings_wanted()) return;
   const size_t names = queue.queued;
   std::string_view last_dir;
   for (size_t index = 0; index < names; ++index) {
     const file_node* file = probe_at(index)->file;
-    if (file == nullptr || file->recipe != nullptr || file->is_phony) continue;
-    const std::string_view dir = listing_dir_of(file->name);
-    // Most names follow one from the same place.
-    if (dir == last_dir || queue.dirs.find(dir) != queue.dirs.end()) continue;
-    last_dir = dir;
-    time_probe* probe = new_probe();
-    if (probe == nullptr) return;
-    probe->listing = new listing_ahead;
-    probe->listing->path.assign(dir);
-    queue.dirs.emplace(probe->listing->path, probe);
-    publish_probe();
+    if (file != nullptr) queue_listing(file, &last_dir);
   }
 }
 
@@ -278,6 +290,13 @@ bool claim_done(time_probe* probe) {
 
 }  // namespace
 
+void queue_listings_of(const prereq* prereqs) {
+  if (!queue.on || !listings_wanted()) return;
+  std::string_view last_dir;
+  for (const prereq* p = prereqs; p != nullptr; p = p->next)
+    if (p->file != nullptr) queue_listing(p->file, &last_dir);
+}
+
 bool take_prefetched_time(file_node* file, platform::file_time* time, int* error) {
   time_probe* probe = file->prefetch;
   if (probe == nullptr) return false;
@@ -295,13 +314,14 @@ std::unique_ptr<listing_ahead> take_prefetched_listing(const char* dir) {
   if (queue.dirs.empty()) return nullptr;
   const auto found = queue.dirs.find(std::string_view(dir));
   if (found == queue.dirs.end()) return nullptr;
+  // The entry stays, so that the directory is not queued again.
   time_probe* probe = found->second;
-  queue.dirs.erase(found);
-  if (!claim_done(probe)) return nullptr;
+  if (probe->state.load(std::memory_order_acquire) == probe_dropped || !claim_done(probe)) return nullptr;
   // Read before something this process did that may have changed it.
   if (probe->asked_at != run::fs_change_count || probe->listing->read_failed) return nullptr;
   std::unique_ptr<listing_ahead> ahead(probe->listing);
   probe->listing = nullptr;
+  probe->state.store(probe_dropped, std::memory_order_release);
   return ahead;
 }
 

@@ -15,6 +15,7 @@
 namespace graph {
 
 struct file_node;
+struct prereq;
 
 // Files entered from now on get their status taken ahead (the driver, before
 // the makefiles are read).
@@ -26,6 +27,11 @@ void start_time_prefetch();
 void stop_time_prefetch();
 // Queues `file`, new in the file table, while prefetching is on.
 void queue_time_probe(file_node* file);
+// While prefetching is on: the prerequisites of a rule that has a recipe
+// will be checked by the walk, and implicit search will look in the
+// directory of each that has no recipe of its own (so far), so those
+// directories are read ahead from now on, not only once the reading ends.
+void queue_listings_of(const prereq* prereqs);
 // Takes nothing ahead for `file` (a makefile: its status came with its
 // opening), unless a thread already began.
 void skip_time_probe(file_node* file);

@@ -10,6 +10,7 @@
 #include "core/arena.h"
 #include "core/string_cache.h"
 #include "graph/recipe.h"
+#include "graph/time_prefetch.h"
 #include "graph/file_table.h"
 #include "graph/pattern_rules.h"
 #include "core/percent.h"
@@ -153,6 +154,9 @@ void record_rule(graph::prereq* targets, const char* static_pattern, const char*
       apply_read_time_target(t->name);
       record_explicit_target(&rule, t->name, t->next == nullptr);
     }
+    // What a recipe depends on the walk will check; where implicit search
+    // will look for it is read meanwhile.
+    if (made != nullptr) graph::queue_listings_of(rule.prereqs);
     free_prereqs(rule.prereqs);
   }
   free_prereqs(targets);

@@ -16,6 +16,7 @@
 #include "graph/recipe.h"
 #include "graph/time_prefetch.h"
 #include "graph_fixture.h"
+#include "platform/background_thread.h"
 #include "platform/dir_list.h"
 #include "run/fs_changes.h"
 
@@ -86,6 +87,15 @@ std::vector<std::string> entries_of(const char* dir) {
   return names;
 }
 
+// The names a listing read ahead holds, sorted.
+std::vector<std::string> names_of(const listing_ahead& ahead) {
+  std::vector<std::string> names;
+  const char* entry = ahead.names.data();
+  for (size_t i = 0; i < ahead.count; ++i, entry += std::strlen(entry) + 1) names.emplace_back(entry);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Names enough for the threads to start, in "src" (sources, no recipe) and
 // "out" (each with a recipe); the reading ends with them.
 void enter_tree_and_stop(recipe* commands) {
@@ -124,12 +134,32 @@ TEST_F(TimePrefetchTest, ListingsOfFilesWithoutRecipesAreReadOnce) {
     ASSERT_EQ(0, platform::dir_identity_of("src", &own));
     EXPECT_EQ(own.inode, ahead->identity.inode);
     EXPECT_EQ(own.mtime_nanoseconds, ahead->identity.mtime_nanoseconds);
-    std::vector<std::string> names;
-    const char* entry = ahead->names.data();
-    for (size_t i = 0; i < ahead->count; ++i, entry += std::strlen(entry) + 1) names.emplace_back(entry);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(entries_of("src"), names);
+    EXPECT_EQ(entries_of("src"), names_of(*ahead));
   }
+  EXPECT_EQ(nullptr, take_prefetched_listing("src"));
+}
+
+// While the makefiles are read, the directories of a recipe's prerequisites
+// without a recipe of their own are read ahead at once.
+TEST_F(TimePrefetchTest, ListingsOfARecipesPrerequisitesAreReadDuringTheReading) {
+  if (platform::processor_count() < 2) GTEST_SKIP() << "no thread reads ahead on one processor";
+  test_support::scratch_dir dir("prefetch", true);
+  test_support::make_dirs("made");
+  recipe commands;
+  start_time_prefetch();
+  for (int i = 0; i < 300; ++i) add(("early/f" + std::to_string(i)).c_str());
+  test_support::write_file("src/a.c");
+  add("made/m.o")->recipe = &commands;
+  file_node* target = rule("out/a.o", "src/a.c made/m.o");
+  target->recipe = &commands;
+  queue_listings_of(target->prereqs);
+  // The thread started for the names above has long taken them by then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(nullptr, take_prefetched_listing("made"));
+  const std::unique_ptr<listing_ahead> ahead = take_prefetched_listing("src");
+  stop_time_prefetch();
+  ASSERT_NE(nullptr, ahead);
+  EXPECT_EQ(entries_of("src"), names_of(*ahead));
   EXPECT_EQ(nullptr, take_prefetched_listing("src"));
 }
 
