@@ -67,8 +67,11 @@ void build_bucket(unsigned char last) {
     }
   }
   bucket.reach = bucket_reach{};
+  // A big bucket's names are never sorted into classes: its texts are not
+  // gathered either, which would take a pass over the bucket per pattern.
   bucket.reach.usable = bucket.patterns.size() <= big_bucket;
   for (const indexed_pattern& entry : bucket.patterns) {
+    if (!bucket.reach.usable) break;
     const pattern_rule* rule = entry.rule;
     const size_t head =
         static_cast<size_t>(rule->after_percent[entry.index] - 1 - rule->target_patterns[entry.index]);
