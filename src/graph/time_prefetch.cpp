@@ -219,6 +219,9 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
   probe->listing->path.assign(dir);
   queue.dirs.emplace(probe->listing->path, probe);
   publish_probe();
+  // A listing spares the walk many look-ups: a sleeping thread need not
+  // wait for more names to come before it reads the directory.
+  if (queue.sleepers.load() > 0) wake_threads();
 }
 
 // Queues, once each, the directories where implicit search will look for
