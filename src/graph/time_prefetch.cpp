@@ -225,10 +225,11 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
 }
 
 // Queues, once each, the directories where implicit search will look for
-// the files the makefiles left without a recipe, in the order their names
-// came (the order the walk will mostly ask in).  Only then is it known which
-// names are targets: reading the directories of those beforehand would only
-// keep the threads from the times.
+// the files the makefiles left without a recipe and no rule with a recipe
+// named, in the order their names came (the order the walk will mostly ask
+// in).  Only once the reading is over is it known which names are targets:
+// reading the directories of those as they come would only keep the
+// threads from the times.
 void queue_listings() {
   if (!listings_wanted()) return;
   const size_t names = queue.queued;
