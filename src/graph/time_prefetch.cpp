@@ -52,18 +52,15 @@ constexpr size_t probes_per_chunk = 1024;
 constexpr size_t max_chunks = 4096;
 // Fewer names than this are not worth a thread: the walk takes them.
 constexpr size_t names_before_threads = 256;
-// A thread that finds this many probes waiting beyond the ones it claims
-// starts one more: one thread falls behind a reader that enters a rule line
-// in a few microseconds, and what the threads have not taken when the walk
-// comes the walk takes itself.  Starting them there keeps the cost of
-// starting a thread off the reader.
-constexpr size_t backlog_per_thread = 256;
+// A further thread starts after this many more names: one thread falls
+// behind a reader that enters names as fast as a rule line a few
+// microseconds, and what it has not taken when the walk comes the walk
+// takes itself.
+constexpr size_t names_per_thread = 256;
 // Names a thread claims at a time.
 constexpr size_t probes_per_claim = 16;
-// Sleeping threads are woken each time this much more work waits: a name's
-// status counts one, a directory's listing about as much as eight.
-constexpr size_t work_per_wake = 64;
-constexpr size_t listing_work = 8;
+// Sleeping threads are woken each time this many more names wait.
+constexpr size_t names_per_wake = 64;
 // The reader keeps one processor busy; the walk, later, another.
 constexpr unsigned max_threads = 3;
 
@@ -84,12 +81,10 @@ struct probe_chunk {
 struct prefetch_queue {
   // Main thread only.
   bool on = false;
+  unsigned threads = 0;
+  unsigned wanted = 0;                           // threads this machine is given
+  size_t next_thread_at = names_before_threads;  // queued names that start one more
   size_t queued = 0;
-  size_t unannounced = 0;  // work queued since sleeping threads were last woken
-  // Shared with the threads: how many this machine is given (set before the
-  // first starts), and how many run.
-  std::atomic<unsigned> wanted{0};
-  std::atomic<unsigned> threads{0};
   // Shared with the threads.  A chunk's place is filled before the first of
   // its probes is published, and never again: no zeroing needed.
   probe_chunk* chunks[max_chunks];
@@ -123,21 +118,6 @@ bool wait_for(size_t index) {
   return published;
 }
 
-void take_times(void*);
-
-// One more thread, while the processors and the cap allow; whoever finds
-// the cap not reached first starts it.
-void add_thread() {
-  unsigned running = queue.threads.load();
-  while (running < queue.wanted.load()) {
-    if (queue.threads.compare_exchange_weak(running, running + 1)) {
-      // Refused: no more are tried.
-      if (!platform::start_background_thread(take_times, nullptr)) queue.wanted.store(0);
-      return;
-    }
-  }
-}
-
 // Reads the directory of `ahead` to the end, as the directory cache would.
 void read_listing(listing_ahead* ahead) {
   if (platform::dir_identity_of(ahead->path.c_str(), &ahead->identity) != 0) {
@@ -161,8 +141,6 @@ void take_times(void*) {
   for (;;) {
     // Claimed a few at a time: the threads share the counter less often.
     const size_t first = queue.claimed.fetch_add(probes_per_claim);
-    if (queue.published.load(std::memory_order_acquire) > first + probes_per_claim + backlog_per_thread)
-      add_thread();
     for (size_t index = first; index < first + probes_per_claim; ++index) {
       if (index >= queue.published.load(std::memory_order_acquire) && !wait_for(index)) return;
       time_probe* probe = probe_at(index);
@@ -183,13 +161,23 @@ void wake_threads() {
   queue.wake.notify_all();
 }
 
-// The first thread, once enough names wait (the reader).  A single
-// processor would only take turns with the reader: then no thread starts,
-// and the walk takes every probe itself.
-void start_first_thread() {
-  const unsigned processors = platform::processor_count();
-  queue.wanted.store(processors - 1 < max_threads ? processors - 1 : max_threads);
-  add_thread();
+// One more thread, while the processors and the cap allow; the next is due
+// once as many more names wait as one thread takes in the meantime.
+void start_thread() {
+  if (queue.threads == 0) {
+    // A single processor would only take turns with the reader: then no
+    // thread starts.
+    const unsigned processors = platform::processor_count();
+    queue.wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
+  }
+  // Without a thread every probe stays queued and the walk takes it.
+  if (queue.threads < queue.wanted && platform::start_background_thread(take_times, nullptr)) {
+    ++queue.threads;
+    queue.next_thread_at = queue.queued + names_per_thread;
+  } else {
+    queue.next_thread_at = SIZE_MAX;
+  }
+  if (queue.threads == queue.wanted) queue.next_thread_at = SIZE_MAX;
 }
 
 // A new probe at the end of the queue, not yet published; null once the
@@ -205,16 +193,11 @@ time_probe* new_probe() {
   return probe;
 }
 
-// Publishes the probe new_probe made last, worth `work`.
-void publish_probe(size_t work) {
+void publish_probe() {
   queue.queued += 1;
   queue.published.store(queue.queued);
-  if (queue.queued == names_before_threads) start_first_thread();
-  queue.unannounced += work;
-  if (queue.unannounced >= work_per_wake) {
-    queue.unannounced = 0;
-    if (queue.sleepers.load() > 0) wake_threads();
-  }
+  if (queue.queued >= queue.next_thread_at) start_thread();
+  if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
 }
 
 // Without pattern rules (built-in ones come after the reading) no implicit
@@ -235,7 +218,10 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
   probe->listing = new listing_ahead;
   probe->listing->path.assign(dir);
   queue.dirs.emplace(probe->listing->path, probe);
-  publish_probe(listing_work);
+  publish_probe();
+  // A listing spares the walk many look-ups: a sleeping thread need not
+  // wait for more names to come before it reads the directory.
+  if (queue.sleepers.load() > 0) wake_threads();
 }
 
 // Queues, once each, the directories where implicit search will look for
@@ -280,7 +266,7 @@ void queue_time_probe(file_node* file) {
   probe->name = file->name;
   probe->file = file;
   file->prefetch = probe;
-  publish_probe(1);
+  publish_probe();
 }
 
 void skip_time_probe(file_node* file) {
