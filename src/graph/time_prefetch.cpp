@@ -61,7 +61,7 @@ constexpr size_t names_per_thread = 256;
 constexpr size_t probes_per_claim = 16;
 // Sleeping threads are woken each time this many more names wait.
 constexpr size_t names_per_wake = 64;
-// The reader keeps one processor busy; the walk, later, another.
+// More only share the file system's locks.
 constexpr unsigned max_threads = 3;
 
 // Hashes directory texts, so that a name's directory part is looked up
@@ -166,9 +166,11 @@ void wake_threads() {
 void start_thread() {
   if (queue.threads == 0) {
     // A single processor would only take turns with the reader: then no
-    // thread starts.
+    // thread starts.  Two are given all the threads: the status calls of
+    // one thread alone outlast the reading, and more threads than spare
+    // processors still finish sooner than one.
     const unsigned processors = platform::processor_count();
-    queue.wanted = processors - 1 < max_threads ? processors - 1 : max_threads;
+    queue.wanted = processors > 1 ? max_threads : 0;
   }
   // Without a thread every probe stays queued and the walk takes it.
   if (queue.threads < queue.wanted && platform::start_background_thread(take_times, nullptr)) {
@@ -219,9 +221,6 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
   probe->listing->path.assign(dir);
   queue.dirs.emplace(probe->listing->path, probe);
   publish_probe();
-  // A listing spares the walk many look-ups: a sleeping thread need not
-  // wait for more names to come before it reads the directory.
-  if (queue.sleepers.load() > 0) wake_threads();
 }
 
 // Queues, once each, the directories where implicit search will look for

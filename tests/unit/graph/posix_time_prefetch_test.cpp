@@ -153,7 +153,8 @@ TEST_F(TimePrefetchTest, ListingsOfARecipesPrerequisitesAreReadDuringTheReading)
   file_node* target = rule("out/a.o", "src/a.c made/m.o");
   target->recipe = &commands;
   queue_listings_of(target->prereqs);
-  // The thread started for the names above has long taken them by then.
+  // More names wake a thread that sleeps; it has long taken them by then.
+  for (int i = 0; i < 100; ++i) add(("late/f" + std::to_string(i)).c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(nullptr, take_prefetched_listing("made"));
   const std::unique_ptr<listing_ahead> ahead = take_prefetched_listing("src");
