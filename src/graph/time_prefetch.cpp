@@ -61,6 +61,8 @@ constexpr size_t names_per_thread = 256;
 constexpr size_t probes_per_claim = 16;
 // Sleeping threads are woken each time this many more names wait.
 constexpr size_t names_per_wake = 64;
+// Names published to the threads at a time (a divisor of names_per_wake).
+constexpr size_t probes_per_publish = 8;
 // More only share the file system's locks.
 constexpr unsigned max_threads = 3;
 
@@ -195,11 +197,16 @@ time_probe* new_probe() {
   return probe;
 }
 
-void publish_probe() {
+// Counts the probe new_probe made last, and publishes the probes counted
+// eight at a time, or at once when `now`: each publication is a store the
+// threads' caches must fetch again, and a thread that takes a probe of the
+// chunk part the reader still fills would share its cache line.
+void publish_probe(bool now) {
   queue.queued += 1;
+  if (!now && queue.queued % probes_per_publish != 0) return;
   queue.published.store(queue.queued);
   if (queue.queued >= queue.next_thread_at) start_thread();
-  if (queue.queued % names_per_wake == 0 && queue.sleepers.load() > 0) wake_threads();
+  if (queue.queued % names_per_wake < probes_per_publish && queue.sleepers.load() > 0) wake_threads();
 }
 
 // Without pattern rules (built-in ones come after the reading) no implicit
@@ -220,7 +227,7 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
   probe->listing = new listing_ahead;
   probe->listing->path.assign(dir);
   queue.dirs.emplace(probe->listing->path, probe);
-  publish_probe();
+  publish_probe(true);
 }
 
 // Queues, once each, the directories where implicit search will look for
@@ -251,6 +258,7 @@ void stop_time_prefetch() {
   if (!queue.on) return;
   queue.on = false;
   queue_listings();
+  queue.published.store(queue.queued);
   queue.closed.store(true);
   if (queue.sleepers.load() > 0) wake_threads();
 }
@@ -265,7 +273,7 @@ void queue_time_probe(file_node* file) {
   probe->name = file->name;
   probe->file = file;
   file->prefetch = probe;
-  publish_probe();
+  publish_probe(false);
 }
 
 void skip_time_probe(file_node* file) {
