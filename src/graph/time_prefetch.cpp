@@ -61,6 +61,8 @@ constexpr size_t names_per_thread = 256;
 constexpr size_t probes_per_claim = 16;
 // Sleeping threads are woken each time this many more names wait.
 constexpr size_t names_per_wake = 64;
+// How often a thread that has caught up looks again before it sleeps.
+constexpr unsigned yields_before_sleep = 64;
 // Names published to the threads at a time (a divisor of names_per_wake).
 constexpr size_t probes_per_publish = 8;
 // More only share the file system's locks.
@@ -110,6 +112,14 @@ time_probe* probe_at(size_t index) {
 // Waits until the probe at `index` is published: false once the queue is
 // closed without it.
 bool wait_for(size_t index) {
+  // The reader publishes every few microseconds while it reads: a thread
+  // that has caught up looks again a while, giving way to others, before it
+  // sleeps, so that the reader seldom has one to wake.
+  for (unsigned turns = 0; turns < yields_before_sleep; ++turns) {
+    if (index < queue.published.load(std::memory_order_acquire)) return true;
+    if (queue.closed.load()) break;
+    std::this_thread::yield();
+  }
   std::unique_lock<std::mutex> hold(queue.lock);
   // Counted before the count is read again: a publisher that did not see
   // this sleeper published before that read, so the read sees its names.
