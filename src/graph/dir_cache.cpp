@@ -139,9 +139,27 @@ void note_name_ends(dir_listing* listing, const char* name, size_t length) {
 }
 
 void close_stream(dir_listing* listing) {
-  platform::close_dir_stream(listing->open_stream);
-  listing->open_stream = nullptr;
+  if (listing->ahead != nullptr) {
+    delete listing->ahead;
+    listing->ahead = nullptr;
+  } else {
+    platform::close_dir_stream(listing->open_stream);
+    listing->open_stream = nullptr;
+  }
   --open_listing_streams;
+}
+
+// The next entry of the listing's stream, null at its end (errno 0 then,
+// unless the system's stream failed).
+const char* next_entry(dir_listing* listing) {
+  listing_ahead* ahead = listing->ahead;
+  if (ahead == nullptr) return platform::read_dir_stream(listing->open_stream);
+  errno = 0;
+  if (listing->ahead_taken == ahead->count) return nullptr;
+  const char* entry = listing->ahead_next;
+  listing->ahead_next += std::strlen(entry) + 1;
+  ++listing->ahead_taken;
+  return entry;
 }
 
 // Listed names live as long as the run: from the arena, one cursor step
@@ -173,7 +191,7 @@ bool read_rest(dir_listing* listing, const char* name, bool stop_at_name, bool f
   size_t name_length = name != nullptr ? std::strlen(name) : 0;
   bool seen = false;
   for (;;) {
-    const char* entry = platform::read_dir_stream(listing->open_stream);
+    const char* entry = next_entry(listing);
     if (entry == nullptr) break;
     const size_t length = std::strlen(entry);
     take_entry(listing, entry, length, first_read);
@@ -210,22 +228,10 @@ bool restart_if_changed(dir_listing* listing) {
   return true;
 }
 
-// Takes in the whole directory as read ahead.
-void take_whole(dir_listing* listing, const listing_ahead& ahead) {
-  setup_names(listing, static_cast<uint32_t>(ahead.count + ahead.count / 2 + 16));
-  ++listing->generation;
-  const char* entry = ahead.names.data();
-  for (size_t i = 0; i < ahead.count; ++i) {
-    const size_t length = std::strlen(entry);
-    take_entry(listing, entry, length, true);
-    entry += length + 1;
-  }
-}
-
 dir_listing* find_listing(const char* name) {
   const std::string stripped(name, without_final_separators(name, std::strlen(name)));
   // Read ahead while the makefiles were read, as it would be read now.
-  const std::unique_ptr<listing_ahead> ahead = take_prefetched_listing(stripped.c_str());
+  std::unique_ptr<listing_ahead> ahead = take_prefetched_listing(stripped.c_str());
   platform::dir_identity identity;
   if (ahead != nullptr) {
     if (ahead->status_error != 0) return nullptr;
@@ -255,12 +261,15 @@ dir_listing* find_listing(const char* name) {
   core::ht_put_at(&listing_table, listing, slot);
 
   if (ahead != nullptr) {
-    if (ahead->opened) take_whole(listing, *ahead);
-    return listing;
+    if (!ahead->opened) return listing;
+    setup_names(listing, static_cast<uint32_t>(ahead->count + ahead->count / 2 + 16));
+    listing->ahead_next = ahead->names.data();
+    listing->ahead = ahead.release();
+  } else {
+    listing->open_stream = platform::open_dir_stream(name);
+    if (listing->open_stream == nullptr) return listing;
+    setup_names(listing);
   }
-  listing->open_stream = platform::open_dir_stream(name);
-  if (listing->open_stream == nullptr) return listing;
-  setup_names(listing);
   ++open_listing_streams;
   ++listing->generation;
   if (open_listing_streams >= max_half_read) read_rest(listing, nullptr, false, true);
@@ -269,7 +278,7 @@ dir_listing* find_listing(const char* name) {
 
 void release_listing(void* item) {
   dir_listing* listing = static_cast<dir_listing*>(item);
-  if (listing->open_stream != nullptr) close_stream(listing);
+  if (listing_half_read(listing)) close_stream(listing);
   if (listing->listed_names.slots != nullptr) core::ht_release(&listing->listed_names, false);
   std::free(listing->path_key);
   delete listing;
@@ -325,14 +334,18 @@ bool listed_as_missing(const char* name) {
   const dir_record* record = static_cast<dir_record*>(core::ht_lookup(&dir_table, &key));
   if (record == nullptr || record->contents == nullptr) return false;
   dir_listing* listing = record->contents;
-  if (listing->listed_names.slots == nullptr || listing->open_stream != nullptr ||
-      listing->path_key == nullptr || listing->checked_at != run::fs_change_count)
+  if (listing->listed_names.slots == nullptr || listing_half_read(listing) || listing->path_key == nullptr ||
+      listing->checked_at != run::fs_change_count)
     return false;
   const listed_file* found = lookup_name(listing, leaf);
   return found == nullptr || found->impossible;
 }
 
 }  // namespace
+
+bool listing_half_read(const dir_listing* listing) {
+  return listing->open_stream != nullptr || listing->ahead != nullptr;
+}
 
 dir_record* find_dir(const char* name) {
   if (last_record != nullptr && std::strcmp(last_record->name, name) == 0) return last_record;
@@ -358,7 +371,7 @@ bool listing_has_file(dir_listing* listing, const char* name) {
     if (*name == '\0') return true;
     if (const listed_file* found = lookup_name(listing, name)) return !found->impossible;
   }
-  if (listing->open_stream == nullptr) {
+  if (!listing_half_read(listing)) {
     if (!restart_if_changed(listing)) return false;
     return read_rest(listing, name, false, false);
   }
@@ -371,7 +384,7 @@ bool listing_has_file(dir_listing* listing, const char* name) {
 
 void settle_listing(dir_listing* listing) {
   // A null name reads what is left and looks again after a change.
-  if (listing->open_stream != nullptr ||
+  if (listing_half_read(listing) ||
       (listing->path_key != nullptr && listing->checked_at != run::fs_change_count))
     listing_has_file(listing, nullptr);
 }
@@ -451,7 +464,7 @@ known_presence presence_known(const char* path) {
   }
   if (*parts.file == '\0' || is_member_name(path)) return known_presence::unknown;
   // A complete listing, looked at since the last change: a miss is a miss.
-  const bool settled = listing->open_stream == nullptr &&
+  const bool settled = !listing_half_read(listing) &&
                        (listing->path_key == nullptr || listing->checked_at == run::fs_change_count);
   return settled ? known_presence::absent : known_presence::unknown;
 }

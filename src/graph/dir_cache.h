@@ -27,6 +27,8 @@ struct listed_file {
 // remembered (implicit_failures_internal.h).
 struct mark_plan;
 
+struct listing_ahead;
+
 // Impossible marks owed to a listing: those `plan` gives for the name
 // `subject` (interned).
 struct deferred_marks {
@@ -43,10 +45,16 @@ struct dir_listing {
   int64_t mtime_nanoseconds = 0;
   int fs_kind = 0;                              // platform::fs_fat, fs_ntfs or fs_other
   core::hash_table listed_names;                // of listed_file; no slots: the directory failed to open
-  platform::dir_stream* open_stream = nullptr;  // while the listing is half read
-  uint64_t checked_at = 0;                      // run::fs_change_count when the directory was last looked at
-  uint64_t generation = 0;                      // moves each time a reading of the directory starts
-  std::vector<deferred_marks> owed_marks;       // made, in order, before anything reads listed_names
+  platform::dir_stream* open_stream = nullptr;  // while the listing is half read from the system
+  // While it is half read from a listing read ahead (time_prefetch.h): the
+  // entries, and how many were taken in.  Read as the system's stream would
+  // be, so that what the listing holds never depends on which came first.
+  listing_ahead* ahead = nullptr;
+  size_t ahead_taken = 0;
+  const char* ahead_next = nullptr;
+  uint64_t checked_at = 0;                 // run::fs_change_count when the directory was last looked at
+  uint64_t generation = 0;                 // moves each time a reading of the directory starts
+  std::vector<deferred_marks> owed_marks;  // made, in order, before anything reads listed_names
   // The first and last one and two characters of every name read from the
   // directory, one hashed bit each: a clear bit is a certain "no" (names
   // are never taken out).
@@ -61,6 +69,9 @@ struct dir_record {
 
 // Creates the directory tables, releasing any earlier ones (tests start fresh).
 void init_dir_tables();
+// True while `listing` is half read: more of its directory's entries may
+// come in.
+bool listing_half_read(const dir_listing* listing);
 // The record of the directory `name`, created (and its listing started) on first use.
 dir_record* find_dir(const char* name);
 // Reads the rest of `listing` and, after a change to the file system since

@@ -51,7 +51,7 @@ void print_record(void* item, void* arg) {
   std::fputs(" files, ", stdout);
   print_count(impossible, "no");
   std::fputs(" impossibilities", stdout);
-  std::puts(listing->open_stream != nullptr ? " so far." : ".");
+  std::puts(listing_half_read(listing) ? " so far." : ".");
 }
 
 void settle_record(void* item) {

@@ -164,6 +164,27 @@ TEST_F(TimePrefetchTest, ListingsOfARecipesPrerequisitesAreReadDuringTheReading)
   EXPECT_EQ(nullptr, take_prefetched_listing("src"));
 }
 
+// A listing read ahead is taken in as the system's stream would be: a look-up
+// that finds the directory's first entry leaves the rest for later, so what
+// the cache holds (and -p prints) does not depend on the threads' timing.
+TEST_F(TimePrefetchTest, ListingReadAheadIsTakenInAsItWouldBeRead) {
+  test_support::scratch_dir dir("prefetch", true);
+  recipe commands;
+  enter_tree_and_stop(&commands);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  platform::dir_stream* stream = platform::open_dir_stream("src");
+  ASSERT_NE(nullptr, stream);
+  const std::string first = platform::read_dir_stream(stream);
+  platform::close_dir_stream(stream);
+  EXPECT_TRUE(dir_has_file("src", first.c_str()));
+  dir_listing* listing = find_dir("src")->contents;
+  EXPECT_TRUE(listing_half_read(listing));
+  EXPECT_EQ(1u, listing->listed_names.item_count);
+  EXPECT_TRUE(dir_has_file("src", "s299.c"));
+  EXPECT_FALSE(dir_has_file("src", "none.c"));
+  EXPECT_FALSE(listing_half_read(listing));
+}
+
 // A listing read ahead of something this process did that may have changed
 // the file system is not used: the directory cache reads the directory
 // again and sees the file made since.
