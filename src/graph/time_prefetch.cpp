@@ -100,33 +100,37 @@ struct prefetch_queue {
   std::condition_variable wake;
   // Main thread only: the directory probes by directory.
   std::unordered_map<std::string, time_probe*, dir_text_hash, std::equal_to<>> dirs;
+  // The queue of the reading before this one (tests read many times in one
+  // process), kept with its probes: its threads may still be at it.
+  prefetch_queue* earlier = nullptr;
 };
 
-// Never destroyed: a thread may still wait on it while the process exits.
-prefetch_queue& queue = *new prefetch_queue;
+// The queue of the current reading; never destroyed, like every earlier
+// one: a thread may still wait on it while the process exits.
+prefetch_queue* queue = new prefetch_queue;
 
-time_probe* probe_at(size_t index) {
-  return queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk);
+time_probe* probe_at(prefetch_queue& q, size_t index) {
+  return q.chunks[index / probes_per_chunk]->at(index % probes_per_chunk);
 }
 
 // Waits until the probe at `index` is published: false once the queue is
 // closed without it.
-bool wait_for(size_t index) {
+bool wait_for(prefetch_queue& q, size_t index) {
   // The reader publishes every few microseconds while it reads: a thread
   // that has caught up looks again a while, giving way to others, before it
   // sleeps, so that the reader seldom has one to wake.
   for (unsigned turns = 0; turns < yields_before_sleep; ++turns) {
-    if (index < queue.published.load(std::memory_order_acquire)) return true;
-    if (queue.closed.load()) break;
+    if (index < q.published.load(std::memory_order_acquire)) return true;
+    if (q.closed.load()) break;
     std::this_thread::yield();
   }
-  std::unique_lock<std::mutex> hold(queue.lock);
+  std::unique_lock<std::mutex> hold(q.lock);
   // Counted before the count is read again: a publisher that did not see
   // this sleeper published before that read, so the read sees its names.
-  queue.sleepers.fetch_add(1);
+  q.sleepers.fetch_add(1);
   bool published;
-  while (!(published = index < queue.published.load()) && !queue.closed.load()) queue.wake.wait(hold);
-  queue.sleepers.fetch_sub(1);
+  while (!(published = index < q.published.load()) && !q.closed.load()) q.wake.wait(hold);
+  q.sleepers.fetch_sub(1);
   return published;
 }
 
@@ -149,13 +153,14 @@ void read_listing(listing_ahead* ahead) {
 
 // A thread: claims the next index, waits for its name, and takes its status
 // (or reads its directory) unless the walk claimed the probe first.
-void take_times(void*) {
+void take_times(void* argument) {
+  prefetch_queue& q = *static_cast<prefetch_queue*>(argument);
   for (;;) {
     // Claimed a few at a time: the threads share the counter less often.
-    const size_t first = queue.claimed.fetch_add(probes_per_claim);
+    const size_t first = q.claimed.fetch_add(probes_per_claim);
     for (size_t index = first; index < first + probes_per_claim; ++index) {
-      if (index >= queue.published.load(std::memory_order_acquire) && !wait_for(index)) return;
-      time_probe* probe = probe_at(index);
+      if (index >= q.published.load(std::memory_order_acquire) && !wait_for(q, index)) return;
+      time_probe* probe = probe_at(q, index);
       uint8_t expected = probe_queued;
       if (!probe->state.compare_exchange_strong(expected, probe_taking, std::memory_order_acq_rel)) continue;
       if (probe->listing != nullptr) {
@@ -169,40 +174,40 @@ void take_times(void*) {
 }
 
 void wake_threads() {
-  std::lock_guard<std::mutex> hold(queue.lock);
-  queue.wake.notify_all();
+  std::lock_guard<std::mutex> hold(queue->lock);
+  queue->wake.notify_all();
 }
 
 // One more thread, while the processors and the cap allow; the next is due
 // once as many more names wait as one thread takes in the meantime.
 void start_thread() {
-  if (queue.threads == 0) {
+  if (queue->threads == 0) {
     // A single processor would only take turns with the reader: then no
     // thread starts.  Two are given all the threads: the status calls of
     // one thread alone outlast the reading, and more threads than spare
     // processors still finish sooner than one.
     const unsigned processors = platform::processor_count();
-    queue.wanted = processors > 1 ? max_threads : 0;
+    queue->wanted = processors > 1 ? max_threads : 0;
   }
   // Without a thread every probe stays queued and the walk takes it.
-  if (queue.threads < queue.wanted && platform::start_background_thread(take_times, nullptr)) {
-    ++queue.threads;
-    queue.next_thread_at = queue.queued + names_per_thread;
+  if (queue->threads < queue->wanted && platform::start_background_thread(take_times, queue)) {
+    ++queue->threads;
+    queue->next_thread_at = queue->queued + names_per_thread;
   } else {
-    queue.next_thread_at = SIZE_MAX;
+    queue->next_thread_at = SIZE_MAX;
   }
-  if (queue.threads == queue.wanted) queue.next_thread_at = SIZE_MAX;
+  if (queue->threads == queue->wanted) queue->next_thread_at = SIZE_MAX;
 }
 
 // A new probe at the end of the queue, not yet published; null once the
 // queue is full.
 time_probe* new_probe() {
-  const size_t index = queue.queued;
+  const size_t index = queue->queued;
   if (index % probes_per_chunk == 0) {
     if (index / probes_per_chunk == max_chunks) return nullptr;
-    queue.chunks[index / probes_per_chunk] = new probe_chunk;
+    queue->chunks[index / probes_per_chunk] = new probe_chunk;
   }
-  time_probe* probe = new (queue.chunks[index / probes_per_chunk]->at(index % probes_per_chunk)) time_probe;
+  time_probe* probe = new (queue->chunks[index / probes_per_chunk]->at(index % probes_per_chunk)) time_probe;
   probe->asked_at = run::fs_change_count;
   return probe;
 }
@@ -212,11 +217,24 @@ time_probe* new_probe() {
 // threads' caches must fetch again, and a thread that takes a probe of the
 // chunk part the reader still fills would share its cache line.
 void publish_probe(bool now) {
-  queue.queued += 1;
-  if (!now && queue.queued % probes_per_publish != 0) return;
-  queue.published.store(queue.queued);
-  if (queue.queued >= queue.next_thread_at) start_thread();
-  if (queue.queued % names_per_wake < probes_per_publish && queue.sleepers.load() > 0) wake_threads();
+  queue->queued += 1;
+  if (!now && queue->queued % probes_per_publish != 0) return;
+  queue->published.store(queue->queued);
+  if (queue->queued >= queue->next_thread_at) start_thread();
+  if (queue->queued % names_per_wake < probes_per_publish && queue->sleepers.load() > 0) wake_threads();
+}
+
+// Claims `probe` for the caller: false when it was still queued (the caller
+// does the work itself), true once a thread has done it.
+bool claim_done(time_probe* probe) {
+  uint8_t state = probe_queued;
+  if (probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel)) return false;
+  // A thread is at it now: the wait is one status call's, or one listing's.
+  for (unsigned spins = 0; state == probe_taking; ++spins) {
+    if (spins >= 200) std::this_thread::yield();
+    state = probe->state.load(std::memory_order_acquire);
+  }
+  return state == probe_done;
 }
 
 // Without pattern rules (built-in ones come after the reading) no implicit
@@ -231,12 +249,12 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
   const std::string_view dir = listing_dir_of(file->name);
   if (dir == *last_dir) return;
   *last_dir = dir;
-  if (queue.dirs.find(dir) != queue.dirs.end()) return;
+  if (queue->dirs.find(dir) != queue->dirs.end()) return;
   time_probe* probe = new_probe();
   if (probe == nullptr) return;
   probe->listing = new listing_ahead;
   probe->listing->path.assign(dir);
-  queue.dirs.emplace(probe->listing->path, probe);
+  queue->dirs.emplace(probe->listing->path, probe);
   publish_probe(true);
 }
 
@@ -248,10 +266,10 @@ void queue_listing(const file_node* file, std::string_view* last_dir) {
 // threads from the times.
 void queue_listings() {
   if (!listings_wanted()) return;
-  const size_t names = queue.queued;
+  const size_t names = queue->queued;
   std::string_view last_dir;
   for (size_t index = 0; index < names; ++index) {
-    const file_node* file = probe_at(index)->file;
+    const file_node* file = probe_at(*queue, index)->file;
     if (file != nullptr) queue_listing(file, &last_dir);
   }
 }
@@ -259,22 +277,26 @@ void queue_listings() {
 }  // namespace
 
 void start_time_prefetch() {
-  queue.on = true;
-  // Names of an earlier run's string cache (tests) must not be matched.
-  queue.dirs.clear();
+  // A reading after another starts afresh: its own probes, its own threads.
+  if (queue->queued > 0 || queue->closed.load()) {
+    prefetch_queue* fresh = new prefetch_queue;
+    fresh->earlier = queue;
+    queue = fresh;
+  }
+  queue->on = true;
 }
 
 void stop_time_prefetch() {
-  if (!queue.on) return;
-  queue.on = false;
+  if (!queue->on) return;
+  queue->on = false;
   queue_listings();
-  queue.published.store(queue.queued);
-  queue.closed.store(true);
-  if (queue.sleepers.load() > 0) wake_threads();
+  queue->published.store(queue->queued);
+  queue->closed.store(true);
+  if (queue->sleepers.load() > 0) wake_threads();
 }
 
 void queue_time_probe(file_node* file) {
-  if (!queue.on) return;
+  if (!queue->on) return;
   time_probe* probe = new_probe();
   if (probe == nullptr) {
     stop_time_prefetch();
@@ -294,25 +316,8 @@ void skip_time_probe(file_node* file) {
   probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel);
 }
 
-namespace {
-
-// Claims `probe` for the caller: false when it was still queued (the caller
-// does the work itself), true once a thread has done it.
-bool claim_done(time_probe* probe) {
-  uint8_t state = probe_queued;
-  if (probe->state.compare_exchange_strong(state, probe_dropped, std::memory_order_acq_rel)) return false;
-  // A thread is at it now: the wait is one status call's, or one listing's.
-  for (unsigned spins = 0; state == probe_taking; ++spins) {
-    if (spins >= 200) std::this_thread::yield();
-    state = probe->state.load(std::memory_order_acquire);
-  }
-  return state == probe_done;
-}
-
-}  // namespace
-
 void queue_listings_of(const prereq* prereqs) {
-  if (!queue.on || !listings_wanted()) return;
+  if (!queue->on || !listings_wanted()) return;
   std::string_view last_dir;
   for (const prereq* p = prereqs; p != nullptr; p = p->next)
     if (p->file != nullptr) queue_listing(p->file, &last_dir);
@@ -332,9 +337,9 @@ bool take_prefetched_time(file_node* file, platform::file_time* time, int* error
 }
 
 std::unique_ptr<listing_ahead> take_prefetched_listing(const char* dir) {
-  if (queue.dirs.empty()) return nullptr;
-  const auto found = queue.dirs.find(std::string_view(dir));
-  if (found == queue.dirs.end()) return nullptr;
+  if (queue->dirs.empty()) return nullptr;
+  const auto found = queue->dirs.find(std::string_view(dir));
+  if (found == queue->dirs.end()) return nullptr;
   // The entry stays, so that the directory is not queued again.
   time_probe* probe = found->second;
   if (probe->state.load(std::memory_order_acquire) == probe_dropped || !claim_done(probe)) return nullptr;
