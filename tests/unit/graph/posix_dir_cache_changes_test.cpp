@@ -85,6 +85,11 @@ TEST_F(DirCacheChangesTest, EachKindOfChangeIsSeen) {
   vars::init_function_table();
   // Commands run as recipe lines do, through the default shell.
   vars::define_var("SHELL", 5, "/bin/sh", vars::origin_default, false, nullptr, nullptr);
+  // The process's PATH follows the variable when a command runs: keep it as
+  // it is, for the tests that run after this one in the same process.
+  const char* path = std::getenv("PATH");
+  vars::define_var("PATH", 4, path != nullptr ? path : "/usr/bin:/bin", vars::origin_environment, true, nullptr,
+                   nullptr);
   exec::reset_shell_choice();
   exec::shell_not_found = !exec::find_and_set_shell(nullptr);
   qor_add_function("unit-make-file", make_file_function, 1, 1, QOR_FUNC_DEFAULT);
