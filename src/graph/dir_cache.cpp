@@ -106,8 +106,8 @@ int name_compare(const void* key, const void* item) {
   return std::memcmp(a->name, b->name, a->length);
 }
 
-// A listing read entry by entry starts at a size that suits most
-// directories; one read whole is sized to its entries, with room for the
+// A listing read from the system starts at a size that suits most
+// directories; one read ahead is sized to its entries, with room for the
 // impossible marks implicit search adds to it.
 void setup_names(dir_listing* listing, uint32_t expected = 107) {
   core::ht_setup(&listing->listed_names, expected, name_primary, name_step, name_compare);
@@ -155,10 +155,9 @@ const char* next_entry(dir_listing* listing) {
   listing_ahead* ahead = listing->ahead;
   if (ahead == nullptr) return platform::read_dir_stream(listing->open_stream);
   errno = 0;
-  if (listing->ahead_taken == ahead->count) return nullptr;
   const char* entry = listing->ahead_next;
+  if (entry == ahead->names.data() + ahead->names.size()) return nullptr;
   listing->ahead_next += std::strlen(entry) + 1;
-  ++listing->ahead_taken;
   return entry;
 }
 

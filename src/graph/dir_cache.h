@@ -47,10 +47,9 @@ struct dir_listing {
   core::hash_table listed_names;                // of listed_file; no slots: the directory failed to open
   platform::dir_stream* open_stream = nullptr;  // while the listing is half read from the system
   // While it is half read from a listing read ahead (time_prefetch.h): the
-  // entries, and how many were taken in.  Read as the system's stream would
+  // entries, and the next one to take in.  Read as the system's stream would
   // be, so that what the listing holds never depends on which came first.
   listing_ahead* ahead = nullptr;
-  size_t ahead_taken = 0;
   const char* ahead_next = nullptr;
   uint64_t checked_at = 0;                 // run::fs_change_count when the directory was last looked at
   uint64_t generation = 0;                 // moves each time a reading of the directory starts
